@@ -1,0 +1,133 @@
+#include "record.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ardanel {
+
+namespace {
+
+// A double holding a whole number in the int64 range, as that integer.
+bool _whole(double d, int64_t& out) {
+    if (!std::isfinite(d) || std::trunc(d) != d) return false;
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+    out = static_cast<int64_t>(d);
+    return true;
+}
+
+}  // namespace
+
+const Record& empty_object() {
+    static const Record e = Record::object();
+    return e;
+}
+
+const Record& empty_array() {
+    static const Record e = Record::array();
+    return e;
+}
+
+int64_t to_int(const Record& v, int64_t def) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<uint64_t>();
+            return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                       ? def
+                       : static_cast<int64_t>(u);
+        }
+        return v.get<int64_t>();
+    }
+    if (v.is_number_float()) {
+        int64_t out = 0;
+        return _whole(v.get<double>(), out) ? out : def;
+    }
+    return def;
+}
+
+double to_double(const Record& v, double def) {
+    if (v.is_number_unsigned()) return static_cast<double>(v.get<uint64_t>());
+    if (v.is_number_integer()) return static_cast<double>(v.get<int64_t>());
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        return std::isfinite(d) ? d : def;
+    }
+    return def;
+}
+
+std::string to_text(const Record& v, std::string def) {
+    return v.is_string() ? v.get<std::string>() : def;
+}
+
+bool to_bool(const Record& v, bool def) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return to_double(v, 0.0) != 0.0;
+    return def;
+}
+
+const Record& get_value(const Record& rec, std::string_view key) {
+    static const Record null_value;
+    if (!rec.is_object()) return null_value;
+    const auto it = rec.find(key);
+    return it == rec.end() ? null_value : *it;
+}
+
+bool has_key(const Record& rec, std::string_view key) {
+    return rec.is_object() && rec.find(key) != rec.end();
+}
+
+int64_t get_int(const Record& rec, std::string_view key, int64_t def) {
+    return to_int(get_value(rec, key), def);
+}
+
+double get_double(const Record& rec, std::string_view key, double def) {
+    return to_double(get_value(rec, key), def);
+}
+
+std::string get_string(const Record& rec, std::string_view key, std::string def) {
+    return to_text(get_value(rec, key), std::move(def));
+}
+
+bool get_bool(const Record& rec, std::string_view key, bool def) {
+    return to_bool(get_value(rec, key), def);
+}
+
+const Record& get_object(const Record& rec, std::string_view key) {
+    const Record& v = get_value(rec, key);
+    return v.is_object() ? v : empty_object();
+}
+
+const Record& get_array(const Record& rec, std::string_view key) {
+    const Record& v = get_value(rec, key);
+    return v.is_array() ? v : empty_array();
+}
+
+void normalize_numbers(Record& rec) {
+    if (rec.is_number_float()) {
+        int64_t out = 0;
+        if (_whole(rec.get<double>(), out)) rec = out;  // -0.0 truncates to 0
+        return;
+    }
+    if (rec.is_structured()) {
+        for (auto& child : rec) normalize_numbers(child);
+    }
+}
+
+Record normalized(Record rec) {
+    normalize_numbers(rec);
+    return rec;
+}
+
+Record parse_json(std::string_view text) {
+    return Record::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+}
+
+std::string dump_json(const Record& rec, int indent) {
+    try {
+        return rec.dump(indent, ' ', false, Record::error_handler_t::replace);
+    } catch (...) {
+        return "{}";
+    }
+}
+
+}  // namespace ardanel

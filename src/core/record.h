@@ -1,0 +1,44 @@
+#pragma once
+// Records: the JSON dictionaries of files, the wire and the save, with reads that never throw.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace ardanel {
+
+using Record = nlohmann::ordered_json;
+
+// Value reads: a whole float reads as an integer, anything of another kind reads as `def`.
+int64_t to_int(const Record& v, int64_t def = 0);
+double to_double(const Record& v, double def = 0.0);
+std::string to_text(const Record& v, std::string def = {});
+bool to_bool(const Record& v, bool def = false);
+
+// Member reads of an object record; a missing key, a non-object record or a value of the
+// wrong kind gives the default.
+int64_t get_int(const Record& rec, std::string_view key, int64_t def = 0);
+double get_double(const Record& rec, std::string_view key, double def = 0.0);
+std::string get_string(const Record& rec, std::string_view key, std::string def = {});
+bool get_bool(const Record& rec, std::string_view key, bool def = false);
+// The member when it is an object (resp. a list), else a shared empty one.
+const Record& get_object(const Record& rec, std::string_view key);
+const Record& get_array(const Record& rec, std::string_view key);
+// The member whatever its kind, or a shared null.
+const Record& get_value(const Record& rec, std::string_view key);
+bool has_key(const Record& rec, std::string_view key);
+
+const Record& empty_object();
+const Record& empty_array();
+
+// Whole floats become integers at every depth (within the int64 range; -0.0 becomes 0).
+void normalize_numbers(Record& rec);
+Record normalized(Record rec);
+
+// Parses JSON text; anything unparsable gives a discarded value (`is_discarded()`), never throws.
+Record parse_json(std::string_view text);
+// Writes a record as JSON text (indent < 0: compact); invalid UTF-8 is replaced, never throws.
+std::string dump_json(const Record& rec, int indent = -1);
+
+}  // namespace ardanel

@@ -1,0 +1,68 @@
+#pragma once
+// Random numbers of the rules: a seeded generator with our own range reduction, so a seed gives
+// the same sequence with any standard library, and a scripted stand-in for tests.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace ardanel {
+
+class Rng {
+public:
+    virtual ~Rng() = default;
+    // A uniform real in [0, 1).
+    virtual double randf() = 0;
+    // A uniform integer in [lo, hi] (lo when hi < lo).
+    virtual int64_t randi_range(int64_t lo, int64_t hi) = 0;
+    // A uniform non-negative 32-bit integer.
+    virtual uint32_t randi() = 0;
+    // A uniform position in a list of n entries (0 when n <= 0).
+    int64_t pick(int64_t n) { return n <= 0 ? 0 : randi_range(0, n - 1); }
+};
+
+// xoshiro256** seeded through splitmix64.
+class SeededRng final : public Rng {
+public:
+    explicit SeededRng(uint64_t seed = 0);
+    void seed(uint64_t seed);
+    uint64_t next_u64();
+    double randf() override;
+    int64_t randi_range(int64_t lo, int64_t hi) override;
+    uint32_t randi() override;
+
+private:
+    uint64_t _s[4]{};
+};
+
+// A seed from the process-wide source (std::random_device), for fresh fights and summon machines.
+uint64_t random_seed();
+// The process-wide generator for offline loot and other non-battle draws.
+Rng& global_rng();
+
+// Answers draws from a script, in order, and records every draw it was asked for. When the script
+// runs out it answers 0.0 / lo / 0. An integer answer outside [lo, hi] is clamped into it.
+class ScriptedRng final : public Rng {
+public:
+    struct Draw {
+        char kind;  // 'f' real, 'i' range, 'u' raw integer
+        int64_t lo = 0, hi = 0;
+        double value = 0.0;
+    };
+    ScriptedRng() = default;
+    ScriptedRng(std::initializer_list<double> values) : _script(values) {}
+    void push(double value) { _script.push_back(value); }
+    double randf() override;
+    int64_t randi_range(int64_t lo, int64_t hi) override;
+    uint32_t randi() override;
+    const std::vector<Draw>& draws() const { return _draws; }
+    size_t remaining() const { return _script.size(); }
+
+private:
+    double _next(double fallback);
+    std::deque<double> _script;
+    std::vector<Draw> _draws;
+};
+
+}  // namespace ardanel

@@ -1,0 +1,27 @@
+#pragma once
+// Text helpers: UTF-8 counted and cut by code point, rounding, and number texts made by hand
+// (never through the locale).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ardanel {
+
+// Code points in a UTF-8 text (a broken byte counts as one).
+size_t utf8_length(std::string_view text);
+// The first `count` code points.
+std::string utf8_left(std::string_view text, size_t count);
+// Leading and trailing ASCII white space removed.
+std::string trim(std::string_view text);
+
+// Round half away from zero, to an integer (0 for NaN; clamped to the int64 range).
+int64_t round_half_away(double x);
+
+// "12 345" and "-1 000": groups of three digits with a plain space.
+std::string group_digits(int64_t n);
+// A real with at most `decimals` decimals, trailing zeros dropped: 2 -> "2", 1.5 -> "1.5";
+// the decimal mark is given ('.' by default, ',' for French percentages).
+std::string format_decimal(double x, int decimals = 2, char mark = '.');
+
+}  // namespace ardanel

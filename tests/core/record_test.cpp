@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "core/record.h"
+
+namespace ardanel {
+namespace {
+
+TEST(Record, TypedGettersNeverThrowAndFallBack) {
+    const Record rec = parse_json(R"({"i": 5, "f": 5.0, "half": 2.5, "t": "7", "b": true,
+        "big": 1e300, "neg0": -0.0, "list": [1], "obj": {"a": 1}, "nul": null})");
+    struct Case { const char* key; int64_t want; };
+    const Case cases[] = {{"i", 5},   {"f", 5},     {"half", -1}, {"t", -1},  {"b", -1},
+                          {"big", -1}, {"neg0", 0}, {"list", -1}, {"obj", -1}, {"nul", -1},
+                          {"missing", -1}};
+    for (const auto& c : cases) EXPECT_EQ(get_int(rec, c.key, -1), c.want) << c.key;
+
+    EXPECT_DOUBLE_EQ(get_double(rec, "half", 0), 2.5);
+    EXPECT_DOUBLE_EQ(get_double(rec, "i", 0), 5.0);
+    EXPECT_DOUBLE_EQ(get_double(rec, "t", 9.5), 9.5);
+    EXPECT_EQ(get_string(rec, "t"), "7");
+    EXPECT_EQ(get_string(rec, "i", "x"), "x");
+    EXPECT_TRUE(get_bool(rec, "b"));
+    EXPECT_TRUE(get_bool(rec, "t", true));
+    EXPECT_EQ(get_object(rec, "obj").size(), 1u);
+    EXPECT_TRUE(get_object(rec, "list").empty());
+    EXPECT_TRUE(get_array(rec, "obj").is_array());
+    // Reads on records that are not objects at all.
+    EXPECT_EQ(get_int(Record::array({1, 2}), "i", 3), 3);
+    EXPECT_EQ(get_string(Record("text"), "k", "d"), "d");
+}
+
+TEST(Record, NormalisesWholeFloatsAtEveryDepth) {
+    Record rec = parse_json(R"({"a": 3.0, "b": [1.0, 2.5, {"c": -0.0, "d": 1e19, "e": -4.0}],
+        "f": "5.0"})");
+    normalize_numbers(rec);
+    EXPECT_TRUE(rec["a"].is_number_integer());
+    EXPECT_EQ(dump_json(rec), R"({"a":3,"b":[1,2.5,{"c":0,"d":1e+19,"e":-4}],"f":"5.0"})");
+}
+
+TEST(Record, ParseAndDumpAreSafe) {
+    EXPECT_TRUE(parse_json("{\"a\": ").is_discarded());
+    EXPECT_TRUE(parse_json("").is_discarded());
+    const Record bad = std::string("\xff\xfe");
+    EXPECT_NO_THROW(dump_json(bad));
+}
+
+}  // namespace
+}  // namespace ardanel

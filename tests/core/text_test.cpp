@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+
+namespace ardanel {
+namespace {
+
+TEST(Text, Utf8CountsAndCutsByCodePoint) {
+    EXPECT_EQ(utf8_length("Lumière"), 7u);
+    EXPECT_EQ(utf8_length("★★"), 2u);
+    EXPECT_EQ(utf8_left("Élodie★x", 7), "Élodie★");
+    EXPECT_EQ(utf8_left("abc", 10), "abc");
+    EXPECT_EQ(utf8_length("\xff" "a"), 2u);  // a broken byte counts as one
+    EXPECT_EQ(utf8_left("\xe2\x98", 1), "\xe2");
+    EXPECT_EQ(trim("  a b \n"), "a b");
+}
+
+TEST(Text, RoundsHalfAwayFromZero) {
+    struct Case { double x; int64_t want; };
+    const Case cases[] = {{0.5, 1}, {1.5, 2}, {2.5, 3}, {-0.5, -1}, {-2.5, -3}, {2.4999, 2}};
+    for (const auto& c : cases) EXPECT_EQ(round_half_away(c.x), c.want) << c.x;
+}
+
+TEST(Text, NumberTextsAreMadeByHand) {
+    EXPECT_EQ(group_digits(0), "0");
+    EXPECT_EQ(group_digits(999), "999");
+    EXPECT_EQ(group_digits(1000), "1 000");
+    EXPECT_EQ(group_digits(-1234567), "-1 234 567");
+    EXPECT_EQ(format_decimal(2.0), "2");
+    EXPECT_EQ(format_decimal(1.5), "1.5");
+    EXPECT_EQ(format_decimal(0.125, 2), "0.13");
+    EXPECT_EQ(format_decimal(12.5, 1, ','), "12,5");
+    EXPECT_EQ(format_decimal(-0.04, 1), "0");
+}
+
+}  // namespace
+}  // namespace ardanel
