@@ -2,6 +2,7 @@
 // wholesale, and the log-in session.
 
 #include <algorithm>
+#include <limits>
 
 #include "core/clock.h"
 #include "core/text.h"
@@ -82,7 +83,12 @@ void PlayerData::apply_state(const Record& s) {
     const Record& afk_view = get_object(s, "afk_view");
     const Record& afk_quick = get_object(s, "afk");
     afk = Record::object();
-    afk["since"] = app_clock().unix_seconds() - _int(afk_view, "seconds");
+    int64_t since = 0;
+    if (__builtin_sub_overflow(app_clock().unix_seconds(), _int(afk_view, "seconds"), &since)) {
+        since = _int(afk_view, "seconds") < 0 ? std::numeric_limits<int64_t>::max()
+                                              : std::numeric_limits<int64_t>::min();
+    }
+    afk["since"] = since;
     afk["quick_day"] = get_string(afk_quick, "quick_day");
     afk["quick_used"] = _int(afk_quick, "quick_used");
     camp = get_string(s, "camp");
@@ -109,7 +115,10 @@ void PlayerData::apply_state(const Record& s) {
     guild = _map_or(s, "guild", Record());
 
     // A scene seen on this device whose acknowledgement the server lacks stays seen.
-    Record story = _list(s, "story");
+    Record story = Record::array();
+    for (const Record& id : get_array(s, "story")) {
+        if (id.is_string()) story.push_back(id);
+    }
     for (const Record& id : story_seen) {
         if (std::find(story.begin(), story.end(), id) == story.end()) story.push_back(id);
     }
@@ -127,7 +136,7 @@ void PlayerData::apply_state(const Record& s) {
 
 void PlayerData::_mail_notice(int64_t before) {
     if (mail_count <= before) return;
-    if (mail_count - before == 1) {
+    if (mail_count == before + 1) {
         emit notice(QString::fromUtf8(MAIL_ONE));
         return;
     }
