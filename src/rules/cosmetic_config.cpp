@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "achievement_config.h"
+#include "core/packaged_files.h"
 #include "data_cache.h"
 #include "event_config.h"
 
 namespace ardanel {
 
 namespace {
-
-const Record& _trials_file() {
-    static DataCache file("trials");
-    return file.get();
-}
 
 std::string _cosmetic_id(std::string_view slot, std::string_view id) {
     return std::string(slot) + ":" + std::string(id);
@@ -131,9 +127,11 @@ Record CosmeticConfig::clean(const Record& av) {
 
 Record CosmeticConfig::title_catalog() {
     Record catalogue = Record::object();
+    // The trials file is read again at every use, like the trial rules read it.
+    const Record trials = PackagedFiles::data("trials");
     const Record* sources[] = {
         &get_object(pvp(), "titles"), &get_object(AchievementConfig::cfg(), "titles"),
-        &get_object(_trials_file(), "titles"), &get_object(EventConfig::cfg(), "titles")};
+        &get_object(trials, "titles"), &get_object(EventConfig::cfg(), "titles")};
     for (const Record* titles : sources) {
         for (const auto& [id, entry] : titles->items()) {
             if (entry.is_object() && !catalogue.contains(id)) catalogue[id] = entry;
