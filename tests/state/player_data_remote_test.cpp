@@ -130,9 +130,9 @@ TEST(PlayerDataState, EveryKeyFillsItsFieldAndAMissingKeyResetsIt) {
     EXPECT_EQ(
         p.afk,
         (Record{{"since", 1'767'000'000 - 3600}, {"quick_day", "2026-12-29"}, {"quick_used", 1}}));
-    // The look, the summon machine and the quests pass through their own rule books.
+    // The look and the summon machine pass through their own rule books.
     for (const auto& [key, value] : full.items()) {
-        if (key != "logged_in" && key != "avatar" && key != "gacha" && key != "quests") {
+        if (key != "logged_in" && key != "avatar" && key != "gacha") {
             EXPECT_NE(value, reset[key]) << key << " was not filled";
         }
     }
