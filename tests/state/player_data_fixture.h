@@ -19,6 +19,7 @@ namespace ardanel {
 // What tests read of the run's own fields.
 struct PlayerDataProbe {
     static int64_t tower_keys_online(const PlayerData& p) { return p._tower_keys_online; }
+    static void give_starters(PlayerData& p) { p._give_starters(); }
 };
 
 namespace testing {

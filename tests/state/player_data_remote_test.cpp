@@ -401,6 +401,7 @@ TEST(PlayerDataLogin, OnlyACompleteAnswerOpensASession) {
         s.api->save_session("ancien");
         s.server.answer("POST", "/auth/login", c.answer);
         EXPECT_EQ(s.login("Lina", "s3cret", false), c.result);
+        EXPECT_EQ(s.server.requests().at(0).header("Authorization"), "Bearer ancien");
         EXPECT_TRUE(s.log.empty());
         EXPECT_FALSE(s.player->logged_in);
         EXPECT_EQ(s.player->username, "");

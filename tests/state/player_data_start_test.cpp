@@ -42,6 +42,21 @@ TEST(PlayerDataStart, OfflineFirstStartGivesTheStartersAndTheCatalogue) {
     EXPECT_GT(p.stage_data.stage_count(), 0);
 }
 
+TEST(PlayerDataStart, StartersComeBackWithoutTouchingTheRest) {
+    PlayerSession s(false);
+    PlayerData& p = *s.player;
+    // A loaded game: its own team, a levelled starter, one starter lost.
+    p.collection = Record{{"pip", 3}, {"vesper", 1}, {"brann", 2}};
+    p.levels = Record{{"pip", 12}};
+    p.team = Record::array({"vesper", "pip"});
+    PlayerDataProbe::give_starters(p);
+    EXPECT_EQ(p.collection,
+              (Record{{"pip", 3}, {"vesper", 1}, {"brann", 2}, {"elwin", 1}, {"ilo", 1}}));
+    EXPECT_EQ(p.levels, (Record{{"pip", 12}}));
+    EXPECT_TRUE(p.dupes.empty());
+    EXPECT_EQ(p.team, Record::array({"vesper", "pip"}));
+}
+
 TEST(PlayerDataStart, OnlineWaitsForTheFirstState) {
     PlayerSession s(true);
     PlayerData& p = *s.player;
