@@ -1,9 +1,8 @@
 #include "awakening_config.h"
 
 #include <algorithm>
-#include <memory>
 
-#include "core/packaged_files.h"
+#include "data_cache.h"
 
 namespace ardanel {
 
@@ -14,14 +13,8 @@ Record empty_stat_bonus() {
 }
 
 const Record& AwakeningConfig::cfg() {
-    // Read once per packaged generation (a content pack or a test root reloads it).
-    static std::shared_ptr<const Record> file;
-    static uint64_t generation = 0;
-    if (!file || generation != PackagedFiles::generation()) {
-        file = PackagedFiles::cached_data("awakening");
-        generation = PackagedFiles::generation();
-    }
-    return *file;
+    static DataCache file("awakening");
+    return file.get();
 }
 
 int AwakeningConfig::max_awakening() { return static_cast<int>(get_int(cfg(), "max", 0)); }

@@ -36,6 +36,26 @@ ScopedPackagedRoot::ScopedPackagedRoot(const std::filesystem::path& root) {
 
 ScopedPackagedRoot::~ScopedPackagedRoot() { PackagedFiles::set_root(ARDANEL_BUILD_DIR); }
 
+ScopedPackagedOverride::ScopedPackagedOverride(std::map<std::string, std::string> files)
+    : _files(std::move(files)) {
+    _install();
+}
+
+ScopedPackagedOverride::~ScopedPackagedOverride() { PackagedFiles::clear_override(); }
+
+void ScopedPackagedOverride::set(const std::string& relative, const std::string& content) {
+    _files[relative] = content;
+    _install();  // a new generation, so that cached catalogues read the new content
+}
+
+void ScopedPackagedOverride::_install() {
+    PackagedFiles::set_override([this](std::string_view rel) -> std::optional<std::string> {
+        const auto it = _files.find(std::string(rel));
+        if (it == _files.end()) return std::nullopt;
+        return it->second;
+    });
+}
+
 std::filesystem::path build_dir() { return ARDANEL_BUILD_DIR; }
 
 }  // namespace ardanel::testing

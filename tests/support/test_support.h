@@ -2,6 +2,7 @@
 // Helpers shared by the tests: temporary folders and a packaged root swapped for one test.
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace ardanel::testing {
@@ -26,6 +27,19 @@ class ScopedPackagedRoot {
 public:
     explicit ScopedPackagedRoot(const std::filesystem::path& root);
     ~ScopedPackagedRoot();
+};
+
+// Replaces some packaged files (relative path -> content) for its lifetime; the others are read
+// as usual.
+class ScopedPackagedOverride {
+public:
+    explicit ScopedPackagedOverride(std::map<std::string, std::string> files);
+    ~ScopedPackagedOverride();
+    void set(const std::string& relative, const std::string& content);
+
+private:
+    void _install();
+    std::map<std::string, std::string> _files;
 };
 
 // The build folder, where the packaged files are copied.
