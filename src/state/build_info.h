@@ -5,7 +5,7 @@
 namespace ardanel {
 
 class BuildInfo {
-public:
+  public:
     static constexpr const char* BUILD = "20261102-154129";
 };
 

@@ -3,13 +3,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QResource>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -21,6 +19,8 @@
 
 #include "core/clock.h"
 #include "core/packaged_files.h"
+#include "net/api.h"
+#include "net/user_folder.h"
 
 namespace ardanel {
 
@@ -40,17 +40,8 @@ QString _text(const Record& rec, std::string_view key) {
     return QString::fromStdString(get_string(rec, key));
 }
 
-QString _pack_name(const QString& build) { return PACK_PREFIX + build + PACK_SUFFIX; }
-
-// Plain http only towards this machine; anywhere else the pack site must be https.
-bool _allowed_site(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https")) return true;
-    if (scheme != QLatin1String("http")) return false;
-    const QString host = url.host();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           QHostAddress(host).isLoopback();
+QString _pack_name(const QString& build) {
+    return PACK_PREFIX + build + PACK_SUFFIX;
 }
 
 // The pack replaces data and pictures only.
@@ -94,17 +85,18 @@ ContentPack::ContentPack(ContentPackLimits limits, QObject* parent)
 #else
     _enabled = !folder.isEmpty();
 #endif
-    _folder = folder.isEmpty()
-                  ? QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                        .filePath(QStringLiteral("contenu"))
-                  : QDir(folder).absolutePath();
+    if (!folder.isEmpty()) {
+        _folder = QDir(folder).absolutePath();
+    } else if (_enabled) {
+        _folder = QString::fromStdString(UserFolder::file("contenu"));
+    }
     _base = base.isEmpty() ? QString::fromLatin1(SITE) : base;
     if (_enabled) _mount();
 }
 
 ContentPack::~ContentPack() {
-    for (QNetworkReply* reply : {std::exchange(_manifest_reply, nullptr),
-                                 std::exchange(_download_reply, nullptr)}) {
+    for (QNetworkReply* reply :
+         {std::exchange(_manifest_reply, nullptr), std::exchange(_download_reply, nullptr)}) {
         if (!reply) continue;
         disconnect(reply, nullptr, this, nullptr);
         reply->abort();
@@ -117,7 +109,9 @@ ContentPack::~ContentPack() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-ContentPack* ContentPack::instance() { return g_instance; }
+ContentPack* ContentPack::instance() {
+    return g_instance;
+}
 
 bool ContentPack::newer(const QString& a, const QString& b) {
     const QString dev = QStringLiteral("dev");
@@ -139,7 +133,9 @@ QString ContentPack::current_build() const {
     return _loaded_build.isEmpty() ? QString::fromLatin1(APK_BUILD) : _loaded_build;
 }
 
-QString ContentPack::_path(const QString& name) const { return QDir(_folder).filePath(name); }
+QString ContentPack::_path(const QString& name) const {
+    return QDir(_folder).filePath(name);
+}
 
 void ContentPack::_mount() {
     if (!QDir().mkpath(_folder)) return;
@@ -183,8 +179,31 @@ void ContentPack::_mount() {
     _loaded_build = build;
     PackagedFiles::set_override(&_read_from_pack);
     _remove_packs(file);
-    const QString guard = _path(GUARD_FILE);
-    QTimer::singleShot(_limits.safe_after_ms, this, [guard] { QFile::remove(guard); });
+    _guard_pending = true;
+    _mounted_at_ms = app_clock().monotonic_msec();
+    _guard_timer = new QTimer(this);
+    _guard_timer->setSingleShot(true);
+    connect(_guard_timer, &QTimer::timeout, this, &ContentPack::tick);
+    _arm_guard_timer();
+}
+
+// A crash or a close before this leaves the guard, and the next start refuses the pack.
+void ContentPack::tick() {
+    if (!_guard_pending) return;
+    if (app_clock().monotonic_msec() - _mounted_at_ms < int64_t(SAFE_AFTER * 1000.0)) {
+        _arm_guard_timer();
+        return;
+    }
+    _guard_pending = false;
+    _guard_timer->stop();
+    QFile::remove(_path(GUARD_FILE));
+}
+
+void ContentPack::_arm_guard_timer() {
+    const int64_t left =
+        _mounted_at_ms + int64_t(SAFE_AFTER * 1000.0) - app_clock().monotonic_msec();
+    // A clock that stands still (a test's) is looked at again at the same pace.
+    _guard_timer->start(int(std::clamp<int64_t>(left, 10, int64_t(SAFE_AFTER * 1000.0))));
 }
 
 void ContentPack::_forget() {
@@ -231,7 +250,7 @@ void ContentPack::check() {
     }
     if (_manifest_reply) return;
     const QUrl url(_base + QStringLiteral("/contenu.json?t=%1").arg(app_clock().unix_seconds()));
-    if (!_allowed_site(url)) {
+    if (!Api::address_allowed(url.toString().toStdString())) {
         _set_state(QStringLiteral("absent"));
         return;
     }
@@ -276,8 +295,7 @@ int ContentPack::offer_mb() const {
 }
 
 void ContentPack::download() {
-    if (!_enabled ||
-        (_state != QLatin1String("disponible") && _state != QLatin1String("erreur"))) {
+    if (!_enabled || (_state != QLatin1String("disponible") && _state != QLatin1String("erreur"))) {
         return;
     }
     _download_build = _text(_offer, "build");
@@ -287,7 +305,7 @@ void ContentPack::download() {
     _download_failed = false;
     const QUrl url(_base + QStringLiteral("/contenu.pck?v=") +
                    QString::fromLatin1(QUrl::toPercentEncoding(_download_build)));
-    if (!safe_build(_download_build) || !_allowed_site(url)) {
+    if (!safe_build(_download_build) || !Api::address_allowed(url.toString().toStdString())) {
         _set_state(QStringLiteral("erreur"));
         return;
     }

@@ -7,18 +7,19 @@
 #include <QFile>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 #include "core/record.h"
 #include "state/build_info.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace ardanel {
 
-// Delays and bounds of the content packs; tests shorten them.
+// Bounds of the web site's requests; tests shorten them.
 struct ContentPackLimits {
-    int safe_after_ms = 8000;                         // the crash guard is removed after this
     int manifest_timeout_ms = 15000;                  // the whole manifest request
     int download_idle_ms = 60000;                     // a download silent this long fails
     qint64 download_max_bytes = 512LL * 1024 * 1024;  // a larger pack fails
@@ -27,7 +28,7 @@ struct ContentPackLimits {
 class ContentPack : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // The marker of the packs made for this application.
     static constexpr const char* SIGNATURE = "7c41e9a05d3b28f6e1a4";
     // The stamp of the content packaged in the application itself.
@@ -36,7 +37,8 @@ public:
     static constexpr const char* SITE = "https://ardanel.example";
     static constexpr double SAFE_AFTER = 8.0;
 
-    // Reads ARDANEL_CONTENU and ARDANEL_CONTENU_URL and mounts the stored pack, if any.
+    // Reads ARDANEL_CONTENU and ARDANEL_CONTENU_URL and mounts the stored pack, if any. The
+    // crash guard's delay runs on the application clock.
     explicit ContentPack(ContentPackLimits limits = {}, QObject* parent = nullptr);
     ~ContentPack() override;
 
@@ -66,12 +68,16 @@ public:
     void download();
     // The download's progress, 0..1.
     double progress() const;
+    // Removes the crash guard once SAFE_AFTER seconds of the application clock have passed since
+    // the pack was mounted. Its own timer calls it; a frame clock may call it as well.
+    void tick();
 
-signals:
+  signals:
     void state_changed(const QString& state);
 
-private:
+  private:
     void _mount();
+    void _arm_guard_timer();
     void _forget();
     void _remove_packs(const QString& keep = {});
     bool _write_guard(const QString& build);
@@ -90,6 +96,9 @@ private:
     QString _base;
     QString _loaded_build;
     QString _mounted_file;
+    bool _guard_pending = false;
+    int64_t _mounted_at_ms = 0;  // on the application's monotonic clock
+    QTimer* _guard_timer = nullptr;
     QString _discarded;
     QString _state;
     Record _offer = Record::object();

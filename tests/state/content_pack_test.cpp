@@ -1,6 +1,8 @@
 // Content packs: mounting a stored pack at start, the crash guard, the manifest check against
 // a scripted pack site on 127.0.0.1, and the verified download for the next start.
 
+#include "state/content_pack.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -18,17 +20,18 @@
 #include <set>
 #include <string>
 
+#include "core/clock.h"
 #include "core/packaged_files.h"
-#include "pack_site.h"
-#include "state/content_pack.h"
+#include "support/test_server.h"
 #include "support/test_support.h"
 
 namespace ardanel {
 namespace {
 
-using testing::PackSite;
 using testing::ScopedPackagedRoot;
+using testing::ScriptedAnswer;
 using testing::TempDir;
+using testing::TestServer;
 
 namespace fs = std::filesystem;
 
@@ -38,7 +41,7 @@ constexpr int WAIT_MS = 10000;
 
 // Sets an environment variable for its lifetime, then restores the old value.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const QString& value) : _name(name) {
         _had = qEnvironmentVariableIsSet(name);
         _old = qgetenv(name);
@@ -56,10 +59,17 @@ public:
         }
     }
 
-private:
+  private:
     const char* _name;
     bool _had = false;
     QByteArray _old;
+};
+
+// Runs the application on another clock for its lifetime.
+class ScopedAppClock {
+  public:
+    explicit ScopedAppClock(Clock* clock) { set_app_clock(clock); }
+    ~ScopedAppClock() { set_app_clock(nullptr); }
 };
 
 // A pack made by Qt's resource compiler from relative paths and their contents.
@@ -75,9 +85,8 @@ QByteArray make_pack(const std::map<std::string, std::string>& files) {
     const QString dir = QString::fromStdString(src.path().string());
     QProcess rcc;
     rcc.setWorkingDirectory(dir);
-    rcc.start(QStringLiteral(ARDANEL_RCC),
-              {QStringLiteral("-binary"), QStringLiteral("pack.qrc"), QStringLiteral("-o"),
-               QStringLiteral("pack.rcc")});
+    rcc.start(QStringLiteral(ARDANEL_RCC), {QStringLiteral("-binary"), QStringLiteral("pack.qrc"),
+                                            QStringLiteral("-o"), QStringLiteral("pack.rcc")});
     EXPECT_TRUE(rcc.waitForFinished(30000));
     EXPECT_EQ(rcc.exitCode(), 0) << rcc.readAllStandardError().toStdString();
     QFile out(dir + QStringLiteral("/pack.rcc"));
@@ -104,17 +113,24 @@ std::string read_text(const fs::path& path) {
     return file.readAll().toStdString();
 }
 
-bool wait_for(const std::function<bool()>& done) { return QTest::qWaitFor(done, WAIT_MS); }
+// A body as the web site serves it.
+ScriptedAnswer served(const QByteArray& body, int status = 200) {
+    return ScriptedAnswer::text(body, status, "application/octet-stream");
+}
+
+bool wait_for(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, WAIT_MS);
+}
 
 // A packaged root holding one data file and one script, a pack folder that does not exist yet,
 // and a pack site; the environment points the content packs at both.
 class ContentPackTest : public ::testing::Test {
-protected:
+  protected:
     ContentPackTest()
         : packaged_root(_packaged()),
           folder(_base.path() / "contenu"),
           env_folder("ARDANEL_CONTENU", QString::fromStdString(folder.string())),
-          env_site("ARDANEL_CONTENU_URL", site.base()) {}
+          env_site("ARDANEL_CONTENU_URL", QString::fromStdString(site.url())) {}
 
     const fs::path& _packaged() {
         _root.write("data/carte.json", R"({"source":"paquet"})");
@@ -154,6 +170,10 @@ protected:
         return names;
     }
 
+    void serve(const std::string& path, ScriptedAnswer answer) {
+        site.answer("GET", path, std::move(answer));
+    }
+
     bool has(const std::string& name) const { return fs::exists(folder / name); }
 
     static std::string carte() { return get_string(PackagedFiles::data("carte"), "source"); }
@@ -174,7 +194,7 @@ protected:
     ScopedPackagedRoot packaged_root;
     TempDir _base;
     fs::path folder;
-    PackSite site;
+    TestServer site;
     ScopedEnv env_folder;
     ScopedEnv env_site;
 };
@@ -204,7 +224,8 @@ TEST(ContentPackNewer, ComparesStampsAsTextWithDevAndEmptyNeverNewer) {
 }
 
 TEST(ContentPackNames, BuildsPassTheAllowList) {
-    for (const char* good : {"20991231-235959", "a", "v1.2_b-3", "0123456789012345678901234567890123456789"}) {
+    for (const char* good :
+         {"20991231-235959", "a", "v1.2_b-3", "0123456789012345678901234567890123456789"}) {
         EXPECT_TRUE(ContentPack::safe_build(QString::fromLatin1(good))) << good;
     }
     for (const char* bad : {"", "a/b", "a\\b", "a..b", "..", "a b", "a\nb", "é",
@@ -222,13 +243,11 @@ TEST_F(ContentPackTest, OffWithoutTheFolderVariable) {
         EXPECT_EQ(cp.objectName(), QStringLiteral("ContentPack"));
         EXPECT_FALSE(cp.enabled());
         EXPECT_EQ(cp.base_address(), QString::fromLatin1(ContentPack::SITE));
-        EXPECT_TRUE(cp.folder().endsWith(QStringLiteral("/contenu")));
-        EXPECT_FALSE(QDir(cp.folder()).exists());
         QSignalSpy spy(&cp, &ContentPack::state_changed);
         cp.check();
         cp.download();
         EXPECT_FALSE(spy.wait(100));
-        EXPECT_TRUE(site.requests().isEmpty());
+        EXPECT_TRUE(site.requests().empty());
         EXPECT_EQ(cp.current_build(), QString::fromLatin1(ContentPack::APK_BUILD));
     }
     EXPECT_EQ(ContentPack::instance(), nullptr);
@@ -254,25 +273,34 @@ TEST_F(ContentPackTest, MountDecisions) {
         {"manifest not an object", [&] { write("contenu.json", "[1, 2]"); }, "", {"contenu.json"}},
         {"other marker and old build",
          [&] { store("20200101-000000", good, QStringLiteral("00000000000000000000")); },
-         "signature", {}},
+         "signature",
+         {}},
         {"same build as the application",
-         [&] { store(QString::fromLatin1(ContentPack::APK_BUILD), good); }, "ancien", {}},
+         [&] { store(QString::fromLatin1(ContentPack::APK_BUILD), good); },
+         "ancien",
+         {}},
         {"guard left by a crash",
          [&] {
              store(NEWER, good);
              write("demarrage", NEWER.toStdString());
          },
-         "plantage", {}},
+         "plantage",
+         {}},
         {"pack file missing",
          [&] {
              store(NEWER, good);
              fs::remove(folder / newer_pack);
          },
-         "absent", {}},
-        {"file not named after the build", [&] { store(NEWER, good, sig, "autre.pck"); }, "absent",
+         "absent",
          {}},
-        {"build outside the allow-list", [&] { store(QStringLiteral("20991231 x"), good); },
-         "absent", {}},
+        {"file not named after the build",
+         [&] { store(NEWER, good, sig, "autre.pck"); },
+         "absent",
+         {}},
+        {"build outside the allow-list",
+         [&] { store(QStringLiteral("20991231 x"), good); },
+         "absent",
+         {}},
         {"unreadable pack", [&] { store(NEWER, "pas une ressource Qt"); }, "illisible", {}},
         {"good pack", [&] { store(NEWER, good); }, "", {"contenu.json", "demarrage", newer_pack}},
     };
@@ -289,7 +317,8 @@ TEST_F(ContentPackTest, MountDecisions) {
             EXPECT_TRUE(cp.enabled());
             EXPECT_EQ(cp.discarded(), QString::fromLatin1(c.discarded));
             EXPECT_EQ(cp.loaded_build(), mounts ? NEWER : QString());
-            EXPECT_EQ(cp.current_build(), mounts ? NEWER : QString::fromLatin1(ContentPack::APK_BUILD));
+            EXPECT_EQ(cp.current_build(),
+                      mounts ? NEWER : QString::fromLatin1(ContentPack::APK_BUILD));
             std::set<std::string> expected = unrelated;
             expected.insert(c.kept.begin(), c.kept.end());
             EXPECT_EQ(files(), expected);
@@ -313,13 +342,20 @@ TEST_F(ContentPackTest, MountDecisions) {
 
 TEST_F(ContentPackTest, CrashGuardRemovedAfterTheDelay) {
     store(NEWER, content_pack());
-    ContentPackLimits limits;
-    limits.safe_after_ms = 30;
     {
-        ContentPack cp(limits);
+        ManualClock clock(1.8e9);
+        ScopedAppClock on_clock(&clock);
+        ContentPack cp;
         ASSERT_EQ(cp.loaded_build(), NEWER);
+        EXPECT_EQ(read_text(folder / "demarrage"), NEWER.toStdString());
+        clock.advance(ContentPack::SAFE_AFTER - 0.01);
+        cp.tick();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(has("demarrage"));
-        EXPECT_TRUE(wait_for([&] { return !has("demarrage"); }));
+        clock.advance(0.01);
+        cp.tick();
+        EXPECT_FALSE(has("demarrage"));
+        EXPECT_EQ(carte(), "contenu");
     }
     // A start that lasted keeps its pack.
     ContentPack next;
@@ -329,7 +365,10 @@ TEST_F(ContentPackTest, CrashGuardRemovedAfterTheDelay) {
 
 TEST_F(ContentPackTest, CloseWithinTheDelayRefusesThePackOnce) {
     store(NEWER, content_pack());
-    { ContentPack first; ASSERT_EQ(first.loaded_build(), NEWER); }
+    {
+        ContentPack first;
+        ASSERT_EQ(first.loaded_build(), NEWER);
+    }
     EXPECT_TRUE(has("demarrage"));
     {
         ContentPack second;
@@ -382,7 +421,7 @@ TEST_F(ContentPackTest, CheckAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        site.set(QStringLiteral("/contenu.json"), {c.status, c.body});
+        serve("/contenu.json", served(c.body, c.status));
         ContentPack cp;
         QSignalSpy spy(&cp, &ContentPack::state_changed);
         cp.check();
@@ -393,9 +432,11 @@ TEST_F(ContentPackTest, CheckAnswers) {
         EXPECT_EQ(cp.offer().empty(), std::string(c.state) == "absent");
     }
     // Every check asks past the caches with the time.
-    ASSERT_FALSE(site.requests().isEmpty());
-    for (const QString& request : site.requests()) {
-        EXPECT_TRUE(request.startsWith(QStringLiteral("/contenu.json?t="))) << request.toStdString();
+    ASSERT_FALSE(site.requests().empty());
+    for (const auto& logged : site.requests()) {
+        const QString request = QString::fromStdString(logged.path);
+        EXPECT_TRUE(request.startsWith(QStringLiteral("/contenu.json?t=")))
+            << request.toStdString();
         bool number = false;
         request.section(QLatin1Char('='), 1).toLongLong(&number);
         EXPECT_TRUE(number);
@@ -403,13 +444,7 @@ TEST_F(ContentPackTest, CheckAnswers) {
 }
 
 TEST_F(ContentPackTest, CheckWithoutAnAnswerAndRepeated) {
-    // A port that nobody listens on.
-    quint16 port = 0;
-    {
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-        port = closed.serverPort();
-    }
+    const quint16 port = TestServer::refused_port();
     {
         ScopedEnv nowhere("ARDANEL_CONTENU_URL", QStringLiteral("http://127.0.0.1:%1").arg(port));
         ContentPack cp;
@@ -436,18 +471,18 @@ TEST_F(ContentPackTest, CheckWithoutAnAnswerAndRepeated) {
 }
 
 TEST_F(ContentPackTest, SecondCheckWhileTheFirstRunsSendsNothing) {
-    PackSite::Route held{200, manifest(NEWER, QString::fromLatin1(ContentPack::SIGNATURE), "x")};
-    held.hold = true;
-    site.set(QStringLiteral("/contenu.json"), held);
+    ScriptedAnswer held = served(manifest(NEWER, QString::fromLatin1(ContentPack::SIGNATURE), "x"));
+    held.held = true;
+    serve("/contenu.json", held);
     ContentPack cp;
     QSignalSpy spy(&cp, &ContentPack::state_changed);
     cp.check();
-    ASSERT_TRUE(wait_for([&] { return site.count(QStringLiteral("/contenu.json")) == 1; }));
+    ASSERT_TRUE(wait_for([&] { return site.count("/contenu.json") == 1; }));
     cp.check();
     EXPECT_FALSE(spy.wait(200));
-    EXPECT_EQ(site.count(QStringLiteral("/contenu.json")), 1);
+    EXPECT_EQ(site.count("/contenu.json"), 1);
     EXPECT_EQ(cp.state(), QString());
-    site.release(QStringLiteral("/contenu.json"));
+    site.release("/contenu.json");
     ASSERT_TRUE(spy.wait(WAIT_MS));
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(cp.state(), QStringLiteral("disponible"));
@@ -459,14 +494,16 @@ TEST_F(ContentPackTest, OfferSizeInMegabytes) {
         const char* size;  // the JSON text of "size", empty for none
         int mb;
     };
-    const Case cases[] = {{"", 1}, {"0", 1}, {"-5", 1}, {"1572864", 2}, {"2516582.4", 2},
-                          {"5662310.4", 5}, {"1e300", INT_MAX}, {"\"9999999\"", 1}};
+    const Case cases[] = {
+        {"", 1},          {"0", 1},         {"-5", 1},          {"1572864", 2},
+        {"2516582.4", 2}, {"5662310.4", 5}, {"1e300", INT_MAX}, {"\"9999999\"", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
-        QByteArray body = R"({"build":")" + NEWER.toLatin1() + R"(","signature":")" + sig.toLatin1() + '"';
+        QByteArray body =
+            R"({"build":")" + NEWER.toLatin1() + R"(","signature":")" + sig.toLatin1() + '"';
         if (*c.size) body += QByteArray(R"(,"size":)") + c.size;
         body += '}';
-        site.set(QStringLiteral("/contenu.json"), {200, body});
+        serve("/contenu.json", served(body));
         ContentPack cp;
         check_to(cp, QStringLiteral("disponible"));
         EXPECT_EQ(cp.offer_mb(), c.mb);
@@ -483,11 +520,11 @@ TEST_F(ContentPackTest, DownloadedPackMountsAtTheNextStart) {
         ContentPack cp;
         ASSERT_EQ(cp.loaded_build(), NEWER);
         ASSERT_TRUE(has("demarrage"));
-        site.set(QStringLiteral("/contenu.json"), {200, manifest(NEWER, sig, pack)});
+        serve("/contenu.json", served(manifest(NEWER, sig, pack)));
         check_to(cp, QString());  // the running pack's own build
 
-        site.set(QStringLiteral("/contenu.json"), {200, manifest(NEWEST, sig, pack)});
-        site.set(QStringLiteral("/contenu.pck"), {200, pack});
+        serve("/contenu.json", served(manifest(NEWEST, sig, pack)));
+        serve("/contenu.pck", served(pack));
         check_to(cp, QStringLiteral("disponible"));
         EXPECT_EQ(cp.progress(), 0.0);
         QSignalSpy spy(&cp, &ContentPack::state_changed);
@@ -499,7 +536,7 @@ TEST_F(ContentPackTest, DownloadedPackMountsAtTheNextStart) {
         ASSERT_TRUE(wait_for([&] { return cp.state() != QLatin1String("telechargement"); }));
         EXPECT_EQ(cp.state(), QStringLiteral("pret"));
         EXPECT_EQ(cp.progress(), 1.0);
-        EXPECT_TRUE(site.requests().contains(QStringLiteral("/contenu.pck?v=") + NEWEST));
+        EXPECT_EQ(site.requests().back().path, "/contenu.pck?v=" + NEWEST.toStdString());
 
         EXPECT_EQ(read_text(folder / "contenu.json"),
                   R"({"build":")" + newest + R"(","signature":")" + sig.toStdString() +
@@ -507,13 +544,13 @@ TEST_F(ContentPackTest, DownloadedPackMountsAtTheNextStart) {
                       sha256(pack).toStdString() + R"("})");
         EXPECT_EQ(read_text(folder / ("contenu_" + newest + ".pck")), pack.toStdString());
         // Nothing is mounted or removed while the game runs; the guard goes with the new pack.
-        EXPECT_EQ(files(), (std::set<std::string>{"contenu.json",
-                                                  "contenu_" + NEWER.toStdString() + ".pck",
-                                                  "contenu_" + newest + ".pck"}));
+        EXPECT_EQ(files(),
+                  (std::set<std::string>{"contenu.json", "contenu_" + NEWER.toStdString() + ".pck",
+                                         "contenu_" + newest + ".pck"}));
         EXPECT_EQ(carte(), "ancien contenu");
 
         // A ready pack refuses further checks and downloads.
-        const int asked = site.requests().size();
+        const size_t asked = site.requests().size();
         cp.check();
         cp.download();
         EXPECT_FALSE(spy.wait(100));
@@ -523,8 +560,8 @@ TEST_F(ContentPackTest, DownloadedPackMountsAtTheNextStart) {
     ContentPack next;
     EXPECT_EQ(next.loaded_build(), NEWEST);
     EXPECT_EQ(carte(), "nouveau contenu");
-    EXPECT_EQ(files(), (std::set<std::string>{"contenu.json", "demarrage",
-                                              "contenu_" + newest + ".pck"}));
+    EXPECT_EQ(files(),
+              (std::set<std::string>{"contenu.json", "demarrage", "contenu_" + newest + ".pck"}));
 }
 
 // Each broken download ends in "erreur" with no part file, no new pack and no new manifest.
@@ -536,31 +573,31 @@ TEST_F(ContentPackTest, FailedDownloads) {
     struct Case {
         const char* name;
         QByteArray manifest;
-        PackSite::Route route;
+        ScriptedAnswer route;
         std::function<void()> prepare;
     };
-    PackSite::Route no_length{200, pack};
+    ScriptedAnswer no_length = served(pack);
     no_length.announce_length = false;
     const Case cases[] = {
         {"wrong digest",
          R"({"build":")" + NEWER.toLatin1() + R"(","signature":")" + sig.toLatin1() +
              R"(","sha256":")" + QByteArray(64, '0') + R"("})",
-         {200, pack},
-         [] {}},
-        {"no digest", R"({"build":")" + NEWER.toLatin1() + R"(","signature":")" + sig.toLatin1() + R"("})",
-         {200, pack}, [] {}},
-        {"not found", manifest(NEWER, sig, pack), {404, pack}, [] {}},
-        {"announced over the cap", manifest(NEWER, sig, pack), {200, pack}, [] {}},
+         served(pack), [] {}},
+        {"no digest",
+         R"({"build":")" + NEWER.toLatin1() + R"(","signature":")" + sig.toLatin1() + R"("})",
+         served(pack), [] {}},
+        {"not found", manifest(NEWER, sig, pack), served(pack, 404), [] {}},
+        {"announced over the cap", manifest(NEWER, sig, pack), served(pack), [] {}},
         {"over the cap unannounced", manifest(NEWER, sig, pack), no_length, [] {}},
-        {"pack name taken by a folder", manifest(NEWER, sig, pack), {200, pack},
+        {"pack name taken by a folder", manifest(NEWER, sig, pack), served(pack),
          [&] { fs::create_directories(folder / pck / "dedans"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder);
         c.prepare();
-        site.set(QStringLiteral("/contenu.json"), {200, c.manifest});
-        site.set(QStringLiteral("/contenu.pck"), c.route);
+        serve("/contenu.json", served(c.manifest));
+        serve("/contenu.pck", c.route);
         ContentPackLimits limits;
         if (std::string(c.name).find("cap") != std::string::npos) {
             limits.download_max_bytes = pack.size() / 2;
@@ -576,11 +613,11 @@ TEST_F(ContentPackTest, FailedDownloads) {
         EXPECT_FALSE(has("contenu.json"));
         EXPECT_NE(read_text(folder / pck), pack.toStdString());
         // It can be tried again.
-        const int sent = site.count(QStringLiteral("/contenu.pck"));
+        const int sent = site.count("/contenu.pck");
         cp.download();
         EXPECT_EQ(cp.state(), QStringLiteral("telechargement"));
         ASSERT_TRUE(wait_for([&] { return cp.state() != QLatin1String("telechargement"); }));
-        EXPECT_EQ(site.count(QStringLiteral("/contenu.pck")), sent + 1);
+        EXPECT_EQ(site.count("/contenu.pck"), sent + 1);
         EXPECT_EQ(cp.state(), QStringLiteral("erreur"));
         EXPECT_FALSE(has(part));
     }
@@ -591,10 +628,10 @@ TEST_F(ContentPackTest, SilentDownloadEndsInError) {
     const QByteArray pack(1000, 'p');
     QByteArray offer = manifest(NEWER, sig, pack);
     offer.replace(R"("size":1000)", R"("size":2000)");
-    site.set(QStringLiteral("/contenu.json"), {200, offer});
-    PackSite::Route stalled{200, pack};
+    serve("/contenu.json", served(offer));
+    ScriptedAnswer stalled = served(pack);
     stalled.stall_after = 250;
-    site.set(QStringLiteral("/contenu.pck"), stalled);
+    serve("/contenu.pck", stalled);
     ContentPackLimits limits;
     limits.download_idle_ms = 300;
     ContentPack cp(limits);
@@ -611,16 +648,16 @@ TEST_F(ContentPackTest, SilentDownloadEndsInError) {
 TEST_F(ContentPackTest, ManifestAnswerDuringTheDownloadChangesNothing) {
     const QString sig = QString::fromLatin1(ContentPack::SIGNATURE);
     const QByteArray pack = content_pack();
-    site.set(QStringLiteral("/contenu.json"), {200, manifest(NEWER, sig, pack)});
+    serve("/contenu.json", served(manifest(NEWER, sig, pack)));
     ContentPack cp;
     check_to(cp, QStringLiteral("disponible"));
 
-    PackSite::Route held_manifest{200, manifest(NEWEST, sig, "autre")};
-    held_manifest.hold = true;
-    site.set(QStringLiteral("/contenu.json"), held_manifest);
-    PackSite::Route held_pack{200, pack};
-    held_pack.hold = true;
-    site.set(QStringLiteral("/contenu.pck"), held_pack);
+    ScriptedAnswer held_manifest = served(manifest(NEWEST, sig, "autre"));
+    held_manifest.held = true;
+    serve("/contenu.json", held_manifest);
+    ScriptedAnswer held_pack = served(pack);
+    held_pack.held = true;
+    serve("/contenu.pck", held_pack);
     cp.check();
     cp.download();
     ASSERT_EQ(cp.state(), QStringLiteral("telechargement"));
@@ -630,13 +667,13 @@ TEST_F(ContentPackTest, ManifestAnswerDuringTheDownloadChangesNothing) {
     ASSERT_NE(net, nullptr);
     QSignalSpy finished(net, &QNetworkAccessManager::finished);
     QSignalSpy states(&cp, &ContentPack::state_changed);
-    site.release(QStringLiteral("/contenu.json"));
+    site.release("/contenu.json");
     ASSERT_TRUE(finished.wait(WAIT_MS));
     EXPECT_EQ(states.count(), 0);
     EXPECT_EQ(cp.state(), QStringLiteral("telechargement"));
     EXPECT_EQ(get_string(cp.offer(), "build"), NEWER.toStdString());
 
-    site.release(QStringLiteral("/contenu.pck"));
+    site.release("/contenu.pck");
     ASSERT_TRUE(wait_for([&] { return cp.state() != QLatin1String("telechargement"); }));
     EXPECT_EQ(cp.state(), QStringLiteral("pret"));
     EXPECT_TRUE(has("contenu_" + NEWER.toStdString() + ".pck"));
