@@ -623,26 +623,45 @@ TEST_F(ContentPackTest, FailedDownloads) {
     }
 }
 
-TEST_F(ContentPackTest, SilentDownloadEndsInError) {
-    const QString sig = QString::fromLatin1(ContentPack::SIGNATURE);
+// Progress counts the bytes received against the larger of the announced body and the offered
+// size; a download that then goes silent ends in "erreur".
+TEST_F(ContentPackTest, ProgressThenSilence) {
+    const QByteArray sig = QByteArray(ContentPack::SIGNATURE);
     const QByteArray pack(1000, 'p');
-    QByteArray offer = manifest(NEWER, sig, pack);
-    offer.replace(R"("size":1000)", R"("size":2000)");
-    serve("/contenu.json", served(offer));
-    ScriptedAnswer stalled = served(pack);
-    stalled.stall_after = 250;
-    serve("/contenu.pck", stalled);
-    ContentPackLimits limits;
-    limits.download_idle_ms = 300;
-    ContentPack cp(limits);
-    check_to(cp, QStringLiteral("disponible"));
-    cp.download();
-    // Progress counts against the larger of the announced body and the offered size.
-    ASSERT_TRUE(wait_for([&] { return cp.progress() >= 250.0 / 2000.0; }));
-    EXPECT_DOUBLE_EQ(cp.progress(), 250.0 / 2000.0);
-    ASSERT_TRUE(wait_for([&] { return cp.state() != QLatin1String("telechargement"); }));
-    EXPECT_EQ(cp.state(), QStringLiteral("erreur"));
-    EXPECT_FALSE(has("contenu_" + NEWER.toStdString() + ".part"));
+    struct Case {
+        const char* name;
+        const char* size;  // the JSON text of "size", empty for none
+        bool announced;
+        double progress;  // once the first 250 bytes have arrived
+    };
+    const Case cases[] = {
+        {"offered size larger", "2000", true, 250.0 / 2000.0},
+        {"announced body larger", "500", true, 250.0 / 1000.0},
+        {"announced body alone", "", true, 250.0 / 1000.0},
+        {"neither", "", false, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray offer = R"({"build":")" + NEWER.toLatin1() + R"(","signature":")" + sig +
+                           R"(","sha256":")" + sha256(pack).toLatin1() + '"';
+        if (*c.size) offer += QByteArray(R"(,"size":)") + c.size;
+        serve("/contenu.json", served(offer + '}'));
+        ScriptedAnswer stalled = served(pack);
+        stalled.stall_after = 250;
+        stalled.announce_length = c.announced;
+        serve("/contenu.pck", stalled);
+        ContentPackLimits limits;
+        limits.download_idle_ms = 500;
+        ContentPack cp(limits);
+        check_to(cp, QStringLiteral("disponible"));
+        cp.download();
+        EXPECT_EQ(cp.progress(), 0.0);
+        ASSERT_TRUE(wait_for([&] { return cp.progress() >= c.progress; }));
+        EXPECT_DOUBLE_EQ(cp.progress(), c.progress);
+        ASSERT_TRUE(wait_for([&] { return cp.state() != QLatin1String("telechargement"); }));
+        EXPECT_EQ(cp.state(), QStringLiteral("erreur"));
+        EXPECT_FALSE(has("contenu_" + NEWER.toStdString() + ".part"));
+    }
 }
 
 TEST_F(ContentPackTest, ManifestAnswerDuringTheDownloadChangesNothing) {
