@@ -35,6 +35,7 @@ class ContentPack : public QObject {
     static constexpr const char* APK_BUILD = BuildInfo::BUILD;
     // The game's web site, which serves "/contenu.json" and "/contenu.pck".
     static constexpr const char* SITE = "https://ardanel.example";
+    // Seconds after a start with a pack at which the crash guard is removed.
     static constexpr double SAFE_AFTER = 8.0;
 
     // Reads ARDANEL_CONTENU and ARDANEL_CONTENU_URL and mounts the stored pack, if any. The
