@@ -623,6 +623,30 @@ TEST_F(ContentPackTest, FailedDownloads) {
     }
 }
 
+// A verified pack whose manifest cannot be stored is not ready: the next start would not mount it.
+TEST_F(ContentPackTest, UnstorableManifestEndsInError) {
+    const QByteArray pack = content_pack();
+    fs::create_directories(folder / "contenu.json" / "dedans");
+    serve("/contenu.json",
+          served(manifest(NEWER, QString::fromLatin1(ContentPack::SIGNATURE), pack)));
+    serve("/contenu.pck", served(pack));
+    {
+        ContentPack cp;
+        check_to(cp, QStringLiteral("disponible"));
+        QSignalSpy spy(&cp, &ContentPack::state_changed);
+        cp.download();
+        ASSERT_TRUE(wait_for([&] { return cp.state() != QLatin1String("telechargement"); }));
+        EXPECT_EQ(cp.state(), QStringLiteral("erreur"));
+        for (const auto& signalled : spy) EXPECT_NE(signalled.at(0).toString(), "pret");
+        EXPECT_FALSE(has("contenu_" + NEWER.toStdString() + ".part"));
+    }
+    // The stray pack goes at the next start.
+    fs::remove_all(folder / "contenu.json");
+    ContentPack next;
+    EXPECT_EQ(next.loaded_build(), QString());
+    EXPECT_TRUE(files().empty());
+}
+
 // Progress counts the bytes received against the larger of the announced body and the offered
 // size; a download that then goes silent ends in "erreur".
 TEST_F(ContentPackTest, ProgressThenSilence) {
