@@ -4,6 +4,7 @@
 
 #include "core/packaged_files.h"
 #include "net/api.h"
+#include "state/content_pack.h"
 #include "state/player_data.h"
 
 namespace ardanel {
@@ -14,12 +15,13 @@ namespace {
 // server link, then the settings singletons, then the player state, which reads all of them.
 // They live until the end of main, after the main screen is gone.
 struct RunSingletons {
+    std::unique_ptr<ContentPack> content;
     std::unique_ptr<Api> api;
     std::unique_ptr<PlayerData> player;
 };
 
 void start_run_singletons(RunSingletons& run) {
-    // STAND-IN: the content-pack loader is created here, first, once it is in the tree.
+    run.content = std::make_unique<ContentPack>();
     run.api = std::make_unique<Api>();
     // STAND-IN: the sound and visual settings singletons are created here once they exist.
     run.player = std::make_unique<PlayerData>(*run.api);
