@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "net/api.h"
 #include "state/player_data.h"
 #include "support/test_server.h"
@@ -23,6 +24,14 @@ struct PlayerDataProbe {
 };
 
 namespace testing {
+
+// The app clock replaced by a manual one for one test.
+class ScopedClock {
+  public:
+    ScopedClock() { set_app_clock(&clock); }
+    ~ScopedClock() { set_app_clock(nullptr); }
+    ManualClock clock{1'767'000'000.0};
+};
 
 class PlayerSession {
   public:

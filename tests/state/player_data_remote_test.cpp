@@ -11,14 +11,8 @@ namespace ardanel {
 namespace {
 
 using testing::PlayerSession;
+using testing::ScopedClock;
 using testing::ScriptedAnswer;
-
-class ScopedClock {
-  public:
-    ScopedClock() { set_app_clock(&clock); }
-    ~ScopedClock() { set_app_clock(nullptr); }
-    ManualClock clock{1'767'000'000.0};
-};
 
 // Every field a server state fills, as one record to compare states by (the story list is
 // merged rather than replaced, so it is checked on its own).

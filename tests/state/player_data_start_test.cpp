@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/clock.h"
 #include "core/packaged_files.h"
 #include "core/settings_file.h"
 #include "player_data_fixture.h"
@@ -14,6 +15,8 @@ namespace {
 using testing::PlayerSession;
 
 TEST(PlayerDataStart, OfflineFirstStartGivesTheStartersAndTheCatalogue) {
+    testing::ScopedClock time;
+    time.clock.set_unix_time(1'767'000'000.0 + 2 * 86400);  // a Wednesday
     PlayerSession s(false);
     const PlayerData& p = *s.player;
     EXPECT_FALSE(p.online);
@@ -28,6 +31,10 @@ TEST(PlayerDataStart, OfflineFirstStartGivesTheStartersAndTheCatalogue) {
     EXPECT_EQ(p.gems, PlayerData::START_GEMS);
     EXPECT_EQ(p.tickets, PlayerData::START_TICKETS);
     EXPECT_EQ(p.team_preset_names, Record::array({"Équipe 1", "Équipe 2", "Équipe 3"}));
+    EXPECT_EQ(p.avatar, CosmeticConfig::default_avatar());
+    // The quest periods are today's.
+    EXPECT_EQ(p.quests->day_key(), "2025-12-31");
+    EXPECT_EQ(p.quests->week_key(), "2025-12-29");
 
     const Record file = PackagedFiles::data("heroes");
     ASSERT_EQ(p.heroes.size(), get_array(file, "heroes").size());
