@@ -196,6 +196,37 @@ FramePlan FrameBox::plan(const QRectF& rect) const {
 }
 
 void FrameBox::paint(QPainter& painter, const QRectF& rect) const {
+    if (texture.isNull() || rect.width() < 2.0 || rect.height() < 2.0) return;
+    const auto& c = geo.center;
+    paint_cached(painter, rect, 3.0,  // the fill reaches 3 px beyond the inner hole
+                 {double(quint64(texture.cacheKey()) >> 32),
+                  double(texture.cacheKey() & 0xffffffff),
+                  modulate.r,
+                  modulate.g,
+                  modulate.b,
+                  modulate.a,
+                  double(fill.rgba64()),
+                  double(draw_center),
+                  nominal,
+                  max_scale,
+                  fixed_scale,
+                  geo.size.width(),
+                  geo.size.height(),
+                  geo.slices.left(),
+                  geo.slices.top(),
+                  geo.slices.right(),
+                  geo.slices.bottom(),
+                  geo.inner.left(),
+                  geo.inner.top(),
+                  geo.inner.right(),
+                  geo.inner.bottom(),
+                  double(int(geo.mode)),
+                  c ? c->first : -1.0,
+                  c ? c->second : -1.0},
+                 [this](QPainter& p, const QRectF& r) { _paint_direct(p, r); });
+}
+
+void FrameBox::_paint_direct(QPainter& painter, const QRectF& rect) const {
     const FramePlan plan = this->plan(rect);
     if (plan.patches.empty() && plan.fill.isEmpty()) return;
     painter.save();

@@ -1,13 +1,12 @@
 #include "outlined_text.h"
 
-#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace ardanel {
 
@@ -22,7 +21,45 @@ namespace {
 // The widest line a text without wrapping may take.
 constexpr double UNBOUNDED = 1e7;
 
+// Where the glyphs are copied to make an outline of a given radius: a ring of sixteen at the
+// radius, and a ring of eight halfway for the thicker outlines, so that no gap shows.
+std::vector<QPointF> _outline_offsets(double radius) {
+    std::vector<QPointF> out;
+    auto ring = [&](double r, int count) {
+        for (int i = 0; i < count; ++i) {
+            const double a = 2.0 * std::numbers::pi * i / count;
+            out.emplace_back(r * std::cos(a), r * std::sin(a));
+        }
+    };
+    ring(radius, 16);
+    if (radius > 1.5) ring(radius / 2.0, 8);
+    return out;
+}
+
 }  // namespace
+
+// The outline as a picture: the glyphs copied around a circle, then given the outline's
+// colour. Stroking the glyph outlines costs several times more for the same look.
+QImage OutlinedText::_outline_picture(const QTextLayout& text, QSize pixels, qreal ratio,
+                                      QPointF origin) const {
+    QImage glyphs(pixels, QImage::Format_ARGB32_Premultiplied);
+    glyphs.setDevicePixelRatio(ratio);
+    glyphs.fill(Qt::transparent);
+    {
+        QPainter g(&glyphs);
+        g.setPen(Qt::black);
+        text.draw(&g, origin);
+    }
+    QImage ring(pixels, QImage::Format_ARGB32_Premultiplied);
+    ring.setDevicePixelRatio(ratio);
+    ring.fill(Qt::transparent);
+    QPainter r(&ring);
+    r.setRenderHint(QPainter::SmoothPixmapTransform, true);  // offsets of a fraction of a pixel
+    for (const QPointF& d : _outline_offsets(_outline_size / 2.0)) r.drawImage(d, glyphs);
+    r.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    r.fillRect(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio), _outline_color);
+    return ring;
+}
 
 void OutlinedText::_invalidate() {
     _cached.reset();
@@ -184,17 +221,7 @@ void OutlinedText::paint(QPainter& painter, const QRectF& rect) const {
         p.setRenderHint(QPainter::TextAntialiasing, true);
         const QPointF origin(pad, pad);
         if (_outline_size > 0 && _outline_color.alpha() > 0) {
-            QPainterPath outline;
-            for (const QGlyphRun& run : l.text.glyphRuns()) {
-                const QRawFont font = run.rawFont();
-                const auto indexes = run.glyphIndexes();
-                const auto positions = run.positions();
-                for (int i = 0; i < indexes.size(); ++i)
-                    outline.addPath(font.pathForGlyph(indexes[i]).translated(positions[i]));
-            }
-            outline.setFillRule(Qt::WindingFill);
-            QPen pen(_outline_color, _outline_size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            p.strokePath(outline.translated(origin), pen);
+            p.drawImage(0, 0, _outline_picture(l.text, _picture.size(), ratio, origin));
         }
         p.setPen(_color);
         l.text.draw(&p, origin);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,8 @@ class OutlinedText {
     const Layout& _layout(double width) const;
     const Layout& _natural() const;
     std::shared_ptr<Layout> _make(bool wrap, double inner) const;
+    QImage _outline_picture(const QTextLayout& text, QSize pixels, qreal ratio,
+                            QPointF origin) const;
     void _invalidate();
 
     QString _text;
