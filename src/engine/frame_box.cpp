@@ -20,10 +20,18 @@ QString _picture_path(const QString& name) {
     return QStringLiteral("assets/ui/frames/") + name + QStringLiteral(".png");
 }
 
-// Four numbers [left, top, right, bottom]; anything else reads as zeros.
+// A length of the picture: what is not a number from 0 to the largest picture reads as 0, so
+// that a damaged description cannot make a cut outside every picture.
+constexpr double LONGEST_SIDE = 16384.0;
+double _length(const Record& v) {
+    const double x = to_double(v);
+    return std::isfinite(x) && x >= 0.0 && x <= LONGEST_SIDE ? x : 0.0;
+}
+
+// Four lengths [left, top, right, bottom]; anything else reads as zeros.
 QMarginsF _sides(const Record& v) {
     if (!v.is_array() || v.size() != 4) return {};
-    return {to_double(v[0]), to_double(v[1]), to_double(v[2]), to_double(v[3])};
+    return {_length(v[0]), _length(v[1]), _length(v[2]), _length(v[3])};
 }
 
 FrameMode _mode(const std::string& text) {
@@ -42,8 +50,9 @@ FrameGeometry _geometry(const Record& entry) {
     g.inner = _sides(get_value(entry, "inner"));
     g.mode = _mode(get_string(entry, "mode", "nine"));
     const Record& center = get_value(entry, "center");
-    if (center.is_array() && center.size() == 2)
-        g.center = std::make_pair(to_double(center[0]), to_double(center[1]));
+    // An ornament range that is empty or reversed is no ornament.
+    if (center.is_array() && center.size() == 2 && _length(center[1]) > _length(center[0]))
+        g.center = std::make_pair(_length(center[0]), _length(center[1]));
     return g;
 }
 
