@@ -113,6 +113,18 @@ PullHandle GachaSystem::pull_beginner_one() {
     return _draw_beginner();
 }
 
+PullHandle GachaSystem::_new_result() {
+    ++_total_pulls;
+    auto handle = std::make_shared<Record>(Record::object());
+    Record& r = *handle;
+    r["pull"] = _total_pulls;
+    r["id"] = "";
+    r["rarity"] = 0;
+    r["featured"] = false;
+    r["lost_5050"] = false;
+    return handle;
+}
+
 const std::string& GachaSystem::_pick(const std::vector<std::string>& pool) {
     return pool[static_cast<size_t>(_rng->pick(static_cast<int64_t>(pool.size())))];
 }
@@ -129,16 +141,10 @@ void GachaSystem::_draw_lower(Record& result, int64_t& pity_4) {
 }
 
 PullHandle GachaSystem::_draw_catalogue(const std::string& banner) {
-    ++_total_pulls;
     ++_pity_5;
     ++_pity_4;
-    auto handle = std::make_shared<Record>(Record::object());
+    const PullHandle handle = _new_result();
     Record& r = *handle;
-    r["pull"] = _total_pulls;
-    r["id"] = "";
-    r["rarity"] = 0;
-    r["featured"] = false;
-    r["lost_5050"] = false;
     if (_rng->randf() < GachaConfig::rate_5_at(_pity_5)) {
         r["rarity"] = 5;
         r["pity"] = _pity_5;
@@ -162,16 +168,10 @@ PullHandle GachaSystem::_draw_catalogue(const std::string& banner) {
 }
 
 PullHandle GachaSystem::_draw_beginner() {
-    ++_total_pulls;
     ++_beginner_pulls;
     ++_beginner_pity_4;
-    auto handle = std::make_shared<Record>(Record::object());
+    const PullHandle handle = _new_result();
     Record& r = *handle;
-    r["pull"] = _total_pulls;
-    r["id"] = "";
-    r["rarity"] = 0;
-    r["featured"] = false;
-    r["lost_5050"] = false;
     const bool certain = !_beginner_got_5 && _beginner_pulls >= GachaConfig::BEGINNER_GUARANTEE;
     if (certain || _rng->randf() < GachaConfig::RATE_5) {
         r["id"] = _pick(_permanent_5);

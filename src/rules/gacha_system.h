@@ -68,6 +68,8 @@ class GachaSystem {
     };
     void _init(const Record& hero_list, const Record& banners, std::string featured);
     void _set_featured(const std::string& id);
+    // Counts the pull and starts its result.
+    PullHandle _new_result();
     PullHandle _draw_catalogue(const std::string& banner);
     PullHandle _draw_beginner();
     // Draws a 4-star (pity or chance) or else a 3-star into the result.

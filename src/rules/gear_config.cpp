@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "rules/combat_config.h"
 #include "rules/data_cache.h"
+#include "rules/stage_data.h"
 
 namespace ardanel {
 
@@ -272,7 +273,8 @@ LootRoll GearConfig::roll_drop(const Record& weights, int64_t rune_chance, int64
     } else {
         const auto choices = rune ? rune_types() : slot_ids();
         if (choices.empty()) return out;
-        const std::string& pick = choices[rng.randi() % choices.size()];
+        const std::string& pick =
+            choices[static_cast<size_t>(rng.pick(static_cast<int64_t>(choices.size())))];
         out.kind = rune ? "rune" : "item";
         (rune ? out.rune_type : out.slot) = pick;
     }
@@ -322,16 +324,7 @@ Record GearConfig::tower_units(int64_t floor_n, const Record& monsters) {
             stats.hp =
                 trunc_to_int(static_cast<double>(stats.hp) * get_double(t, "boss_hp_mult", 1.0));
         }
-        Record unit = Record::object();
-        unit["id"] = id;
-        unit["name"] = get_string(m, "name");
-        unit["role"] = role;
-        unit["element"] = get_string(m, "element");
-        unit["rarity"] = rarity;
-        unit["boss"] = boss;
-        unit["level"] = level;
-        unit["stats"] = CombatConfig::stats_record(stats);
-        units.push_back(std::move(unit));
+        units.push_back(StageData::enemy_unit(id, m, rarity, boss, level, stats));
     }
     return units;
 }
@@ -341,32 +334,36 @@ bool GearConfig::tower_floor_open(const Record& progress, int64_t floor_n) {
            floor_n <= get_int(tower(), "floors", 0);
 }
 
-void GearConfig::tower_roll_day(Record& progress, const std::string& day_key) {
-    if (!progress.is_object()) progress = Record::object();
-    if (get_string(progress, "keys_day") != day_key) {
-        progress["keys_day"] = day_key;
-        progress["keys_used"] = 0;
+Record GearConfig::tower_on_day(const Record& progress, const std::string& day_key) {
+    Record out = progress.is_object() ? progress : Record::object();
+    if (get_string(out, "keys_day") != day_key) {
+        out["keys_day"] = day_key;
+        out["keys_used"] = 0;
     }
+    return out;
 }
 
-int64_t GearConfig::tower_keys_left(Record& progress, const std::string& day_key) {
+int64_t GearConfig::tower_keys_left(const Record& progress, const std::string& day_key) {
     const int64_t per_day = get_int(tower(), "keys_per_day", 0);
     if (per_day <= 0) return UNLIMITED_KEYS;
-    tower_roll_day(progress, day_key);
-    return std::max<int64_t>(0, per_day - get_int(progress, "keys_used", 0)) +
-           get_int(progress, "bonus", 0);
+    const Record today = tower_on_day(progress, day_key);
+    return std::max<int64_t>(0, per_day - get_int(today, "keys_used", 0)) +
+           get_int(today, "bonus", 0);
 }
 
-void GearConfig::tower_spend_key(Record& progress, const std::string& day_key, bool won) {
-    if (!won) return;
+Record GearConfig::tower_after_fight(const Record& progress, const std::string& day_key,
+                                     int64_t floor_n, bool won) {
+    if (!won) return progress;
     const int64_t per_day = get_int(tower(), "keys_per_day", 0);
-    tower_roll_day(progress, day_key);
-    const int64_t used = get_int(progress, "keys_used", 0);
+    Record out = tower_on_day(progress, day_key);
+    const int64_t used = get_int(out, "keys_used", 0);
     if (per_day <= 0 || used < per_day) {
-        progress["keys_used"] = used + 1;
+        out["keys_used"] = used + 1;
     } else {
-        progress["bonus"] = std::max<int64_t>(0, get_int(progress, "bonus", 0) - 1);
+        out["bonus"] = std::max<int64_t>(0, get_int(out, "bonus", 0) - 1);
     }
+    if (floor_n > get_int(out, "best", 0)) out["best"] = floor_n;
+    return out;
 }
 
 Record GearConfig::tower_reward(int64_t floor_n, int64_t best, double gold_mult) {

@@ -83,14 +83,17 @@ class GearConfig {
     // The four enemies of a floor; [] when a role has no monster, the tiers are empty or the
     // tier's rarity is not one of 3 to 5.
     static Record tower_units(int64_t floor_n, const Record& monsters);
+    // Whether a floor may be fought: at most one above the best cleared and within "floors".
     static bool tower_floor_open(const Record& progress, int64_t floor_n);
-    // Keys of the tower progress {best, keys_day, keys_used, bonus}: a new day key resets the
-    // daily count, then keys left = max(0, keys_per_day - keys_used) + bonus, or UNLIMITED_KEYS.
-    static void tower_roll_day(Record& progress, const std::string& day_key);
-    static int64_t tower_keys_left(Record& progress, const std::string& day_key);
-    // After a fight: a win spends a daily key while any is left, else a bonus key; a loss
-    // spends nothing.
-    static void tower_spend_key(Record& progress, const std::string& day_key, bool won);
+    // The tower progress {best, keys_day, keys_used, bonus} on a day: a new day key starts the
+    // daily count again, bonus keys stay.
+    static Record tower_on_day(const Record& progress, const std::string& day_key);
+    // max(0, keys_per_day - keys_used) + bonus on that day, or UNLIMITED_KEYS.
+    static int64_t tower_keys_left(const Record& progress, const std::string& day_key);
+    // The progress after a fight on floor_n: a win spends a daily key while any is left, else
+    // a bonus key, and raises best; a loss changes nothing.
+    static Record tower_after_fight(const Record& progress, const std::string& day_key,
+                                    int64_t floor_n, bool won);
     // The figures of a win on floor_n with the player's best floor so far and the day's gold
     // factor: {"first", "gems", "gold", "stones"}.
     static Record tower_reward(int64_t floor_n, int64_t best, double gold_mult);

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "core/record.h"
+#include "rules/combat_config.h"
 
 namespace ardanel {
 
 class StageData {
-public:
-    StageData();                              // reads data/stages.json
+  public:
+    StageData();                             // reads data/stages.json
     explicit StageData(const Record& file);  // from a record already read
 
     const Record& chapters() const { return _chapters; }
@@ -30,11 +31,16 @@ public:
     static Record hero_unit(const Record& hero, int awakening = 0, int level = 1,
                             const std::string& player_camp = "",
                             const Record& bonus = Record::object());
+    // One enemy unit of a monster record (its name, role and element); a boss mechanic, when
+    // given, names the boss kit it fights with.
+    static Record enemy_unit(const std::string& id, const Record& monster, int64_t rarity,
+                             bool boss, int64_t level, const UnitStats& stats,
+                             const std::string& boss_mechanic = "");
     // The enemy units of a stage, in fighting order; [] outside the list.
     Record enemy_units(int stage_index) const;
     static int64_t team_power(const Record& units);
 
-private:
+  private:
     Record _chapters = Record::array();
     Record _monsters = Record::object();
     Record _stages = Record::array();

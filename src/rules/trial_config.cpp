@@ -71,18 +71,9 @@ Record TrialConfig::enemies(const std::string& week, int tier, const Record& mon
     const std::string role = get_string(m, "role");
     UnitStats stats = CombatConfig::stats(role, 5, 0, level);
     stats.hp = trunc_to_int(static_cast<double>(stats.hp) * get_double(cfg, "hp_mult", 1.0));
-    Record unit = Record::object();
-    unit["id"] = id;
-    unit["name"] = get_string(m, "name");
-    unit["role"] = role;
-    unit["element"] = get_string(m, "element");
-    unit["rarity"] = 5;
-    unit["boss"] = true;
-    unit["boss_mechanic"] = get_string(entry, "mechanic");
-    unit["level"] = level;
-    unit["stats"] = CombatConfig::stats_record(stats);
     Record out = Record::array();
-    out.push_back(std::move(unit));
+    out.push_back(
+        StageData::enemy_unit(id, m, 5, true, level, stats, get_string(entry, "mechanic")));
     return out;
 }
 

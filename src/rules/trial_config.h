@@ -6,10 +6,9 @@
 #include <string>
 
 #include "core/record.h"
+#include "rules/stage_data.h"
 
 namespace ardanel {
-
-class StageData;
 
 class TrialConfig {
   public:

@@ -140,11 +140,11 @@ TEST(GearConfig, LootDrawOrder) {
         const char* draws;
     };
     const std::vector<Case> cases{
-        // Rarity roll 70 is still a 3-star, kind roll 30 a rune, type 3 % 2 = "roc".
-        {{70, 30, 3}, 0, 0, "rune", 3, "roc", 0, "i1-100 i1-100 u"},
-        // 71 is a 4-star, 31 an item, slot 4 % 3 = "armure".
-        {{71, 31, 4}, 0, 0, "item", 4, "armure", 0, "i1-100 i1-100 u"},
-        {{96, 100, 0}, 0, 0, "item", 5, "arme", 0, "i1-100 i1-100 u"},
+        // Rarity roll 70 is still a 3-star, kind roll 30 a rune, type 1 of the sorted two.
+        {{70, 30, 1}, 0, 0, "rune", 3, "roc", 0, "i1-100 i1-100 i0-1"},
+        // 71 is a 4-star, 31 an item, slot 1 of the sorted three.
+        {{71, 31, 1}, 0, 0, "item", 4, "armure", 0, "i1-100 i1-100 i0-2"},
+        {{96, 100, 0}, 0, 0, "item", 5, "arme", 0, "i1-100 i1-100 i0-2"},
         // A full bag pays gold and draws no type.
         {{96, 1}, 0, 4, "gold", 5, "", 500, "i1-100 i1-100"},
         {{1, 31}, 5, 0, "gold", 3, "", 150, "i1-100 i1-100"},
@@ -160,7 +160,7 @@ TEST(GearConfig, LootDrawOrder) {
         std::string draws;
         for (const auto& d : rng.draws()) {
             if (!draws.empty()) draws += " ";
-            draws += d.kind == 'u' ? "u" : "i" + std::to_string(d.lo) + "-" + std::to_string(d.hi);
+            draws += d.kind + std::to_string(d.lo) + "-" + std::to_string(d.hi);
         }
         EXPECT_EQ(draws, c.draws);
     }

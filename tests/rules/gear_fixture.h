@@ -74,4 +74,11 @@ inline std::string gear_with_tower(const std::string& key, const Record& value) 
     return dump_json(gear);
 }
 
+// The "id" of each record of a list, joined by blanks.
+inline std::string ids_of(const Record& list) {
+    std::string out;
+    for (const auto& rec : list) out += (out.empty() ? "" : " ") + get_string(rec, "id");
+    return out;
+}
+
 }  // namespace ardanel::testing
