@@ -282,12 +282,12 @@ LootRoll GearConfig::roll_drop(const Record& weights, int64_t rune_chance, int64
     return out;
 }
 
-Record GearConfig::tower() {
+const Record& GearConfig::tower() {
     return get_object(data(), "tower");
 }
 
 Record GearConfig::tower_tier(int64_t floor_n) {
-    const Record& tiers = get_array(get_object(data(), "tower"), "tiers");
+    const Record& tiers = get_array(tower(), "tiers");
     if (tiers.empty()) return Record::object();
     for (const auto& tier : tiers) {
         if (get_int(tier, "until", 0) >= floor_n) return tier;
@@ -297,7 +297,7 @@ Record GearConfig::tower_tier(int64_t floor_n) {
 
 Record GearConfig::tower_units(int64_t floor_n, const Record& monsters) {
     Record units = Record::array();
-    const Record& t = get_object(data(), "tower");
+    const Record& t = tower();
     const Record tier = tower_tier(floor_n);
     if (floor_n < 1 || tier.empty() || !monsters.is_object()) return units;
     const int64_t boss_every = get_int(t, "boss_every", 0);
@@ -367,7 +367,7 @@ Record GearConfig::tower_after_fight(const Record& progress, const std::string& 
 }
 
 Record GearConfig::tower_reward(int64_t floor_n, int64_t best, double gold_mult) {
-    const Record t = tower();
+    const Record& t = tower();
     const bool first = floor_n > best;
     Record out = Record::object();
     out["first"] = first;
@@ -378,7 +378,7 @@ Record GearConfig::tower_reward(int64_t floor_n, int64_t best, double gold_mult)
     return out;
 }
 
-Record GearConfig::raid() {
+const Record& GearConfig::raid() {
     return get_object(data(), "raid");
 }
 

@@ -78,7 +78,7 @@ class GearConfig {
                               int64_t runes_held, Rng& rng);
 
     // Tower.
-    static Record tower();
+    static const Record& tower();
     static Record tower_tier(int64_t floor_n);
     // The four enemies of a floor; [] when a role has no monster, the tiers are empty or the
     // tier's rarity is not one of 3 to 5.
@@ -99,7 +99,7 @@ class GearConfig {
     static Record tower_reward(int64_t floor_n, int64_t best, double gold_mult);
 
     // The raid section, read for the guild hall's texts.
-    static Record raid();
+    static const Record& raid();
 };
 
 }  // namespace ardanel
