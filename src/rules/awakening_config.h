@@ -27,7 +27,7 @@ struct AwakeningPassive {
 };
 
 class AwakeningConfig {
-  public:
+public:
     static const Record& cfg();
     static int max_awakening();
     static int max_level(int awakening);

@@ -41,7 +41,7 @@ struct CampPassive {
 };
 
 class CombatConfig {
-  public:
+public:
     static constexpr std::array<RoleBase, 4> ROLE_BASE{{
         {"Attaquant", 620, 175, 35, 105},
         {"Tank", 1050, 95, 80, 95},
@@ -49,9 +49,9 @@ class CombatConfig {
         {"Contrôle", 720, 130, 45, 115},
     }};
     static constexpr std::array<std::string_view, 4> ROLES{"Attaquant", "Tank", "Soutien",
-                                                           "Contrôle"};
-    static constexpr std::array<std::string_view, 6> ELEMENTS{"Eau",   "Feu",     "Vent",
-                                                              "Terre", "Lumière", "Ombre"};
+                                                          "Contrôle"};
+    static constexpr std::array<std::string_view, 6> ELEMENTS{"Eau",  "Feu",     "Vent",
+                                                             "Terre", "Lumière", "Ombre"};
     static constexpr double AWAKENING_BONUS = 0.04;
     static constexpr double LEVEL_STEP = 0.04;
     static constexpr double LEVEL_STEP_DEF = 0.02;

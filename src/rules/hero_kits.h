@@ -7,7 +7,7 @@
 namespace ardanel {
 
 class HeroKits {
-  public:
+public:
     // The whole kit catalogue {"heroes": {...}, "bosses": {...}}.
     static Record config();
     // The unit's kit (boss mechanic first, then its id; awakened overrides at max awakening).

@@ -11,8 +11,8 @@
 namespace ardanel {
 
 class StageData {
-  public:
-    StageData();                             // reads data/stages.json
+public:
+    StageData();                              // reads data/stages.json
     explicit StageData(const Record& file);  // from a record already read
 
     const Record& chapters() const { return _chapters; }
@@ -40,7 +40,7 @@ class StageData {
     Record enemy_units(int stage_index) const;
     static int64_t team_power(const Record& units);
 
-  private:
+private:
     Record _chapters = Record::array();
     Record _monsters = Record::object();
     Record _stages = Record::array();

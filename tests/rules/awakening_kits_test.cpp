@@ -65,8 +65,7 @@ TEST(HeroKits, KitLookupAndAwakenedOverrides) {
     const Record wolf = parse_json(R"({"id": "loup", "role": "Contrôle"})");
     EXPECT_EQ(get_string(HeroKits::skill(wolf), "name"), "Onde paralysante");
     EXPECT_DOUBLE_EQ(get_double(HeroKits::skill(wolf), "counter"), 0.5);
-    const Record boss =
-        parse_json(R"({"id": "golem", "role": "Tank", "boss_mechanic": "carapace"})");
+    const Record boss = parse_json(R"({"id": "golem", "role": "Tank", "boss_mechanic": "carapace"})");
     EXPECT_DOUBLE_EQ(get_double(HeroKits::kit(boss), "incoming"), 0.5);
     EXPECT_EQ(get_string(HeroKits::skill(boss), "name"), "Carapace");
     const Record lost = parse_json(R"({"id": "golem", "role": "Tank", "boss_mechanic": "absent"})");

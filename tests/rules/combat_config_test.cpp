@@ -1,6 +1,6 @@
-#include "rules/combat_config.h"
-
 #include <gtest/gtest.h>
+
+#include "rules/combat_config.h"
 
 namespace ardanel {
 namespace {
@@ -31,18 +31,12 @@ TEST(CombatConfig, StatsWorkedValuesAndRounding) {
 }
 
 TEST(CombatConfig, ElementWheel) {
-    struct Case {
-        const char* a;
-        const char* d;
-        double want;
-    };
+    struct Case { const char* a; const char* d; double want; };
     const Case cases[] = {
-        {"Eau", "Feu", 1.3},         {"Feu", "Eau", 0.8},
-        {"Terre", "Eau", 1.3},       {"Eau", "Terre", 0.8},
-        {"Lumière", "Ombre", 1.3},   {"Ombre", "Lumière", 1.3},
-        {"Lumière", "Lumière", 1.0}, {"Ombre", "Ombre", 1.0},
-        {"Eau", "Vent", 1.0},        {"", "Feu", 1.0},
-        {"Plasma", "Eau", 1.0},
+        {"Eau", "Feu", 1.3},         {"Feu", "Eau", 0.8},        {"Terre", "Eau", 1.3},
+        {"Eau", "Terre", 0.8},       {"Lumière", "Ombre", 1.3},  {"Ombre", "Lumière", 1.3},
+        {"Lumière", "Lumière", 1.0}, {"Ombre", "Ombre", 1.0},    {"Eau", "Vent", 1.0},
+        {"", "Feu", 1.0},            {"Plasma", "Eau", 1.0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(CombatConfig::element_mod(c.a, c.d), c.want) << c.a << " > " << c.d;

@@ -34,7 +34,7 @@ inline constexpr const char* KITS_FIXTURE = R"({
 
 // The folder and the packaged root pointed at it, for one test.
 class RulesFixture {
-  public:
+public:
     RulesFixture() : _root(_dir.path()) {
         _dir.write("data/awakening.json", AWAKENING_FIXTURE);
         _dir.write("data/combat_kits.json", KITS_FIXTURE);
@@ -42,7 +42,7 @@ class RulesFixture {
     }
     const TempDir& dir() const { return _dir; }
 
-  private:
+private:
     TempDir _dir;
     ScopedPackagedRoot _root;
 };

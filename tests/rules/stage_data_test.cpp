@@ -1,10 +1,9 @@
-#include "rules/stage_data.h"
-
 #include <gtest/gtest.h>
 
-#include "core/text.h"
 #include "rules/awakening_config.h"
 #include "rules/combat_config.h"
+#include "core/text.h"
+#include "rules/stage_data.h"
 #include "rules_fixture.h"
 
 namespace ardanel {
@@ -85,9 +84,9 @@ TEST(StageData, HeroWithoutAnyBonusKeepsItsFigures) {
     testing::TempDir empty;  // no awakening file: no passives
     testing::ScopedPackagedRoot root(empty.path());
     const Record u = StageData::hero_unit(SHADOW_TANK, 2, 30, "", empty_stat_bonus());
-    EXPECT_EQ(CombatConfig::stats_from(get_object(u, "stats")),
-              CombatConfig::stats("Tank", 4, 2, 30));
-    EXPECT_EQ(dump_json(StageData::hero_unit(SHADOW_TANK, 2, 30)["stats"]), dump_json(u["stats"]));
+    EXPECT_EQ(CombatConfig::stats_from(get_object(u, "stats")), CombatConfig::stats("Tank", 4, 2, 30));
+    EXPECT_EQ(dump_json(StageData::hero_unit(SHADOW_TANK, 2, 30)["stats"]),
+              dump_json(u["stats"]));
     // A stages file of the wrong shape gives an empty campaign.
     const StageData broken(parse_json(R"({"chapters": {}, "stages": "x"})"));
     EXPECT_EQ(broken.stage_count(), 0);
