@@ -8,6 +8,7 @@
 
 #include "core/dates.h"
 #include "core/packaged_files.h"
+#include "packaged_checks.h"
 #include "rules/combat_config.h"
 #include "rules/gear_config.h"
 #include "rules/shard_shop.h"
@@ -37,11 +38,6 @@ bool is_stat_key(const std::string& key) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult text_at(const Record& rec, const std::string& key) {
-    if (get_string(rec, key).empty()) return ::testing::AssertionFailure() << key << " no text";
-    return ::testing::AssertionSuccess();
-}
-
 void expect_by_rarity(const Record& table, int64_t min) {
     ASSERT_TRUE(table.is_object());
     for (const char* r : RARITIES) EXPECT_TRUE(whole_at_least(table, r, min)) << r;
@@ -56,8 +52,8 @@ TEST(PackagedGear, SlotsRunesAndTablesByRarity) {
     }
     for (const auto& [id, slot] : slots.items()) {
         SCOPED_TRACE(id);
-        EXPECT_TRUE(text_at(slot, "name"));
-        for (const char* r : RARITIES) EXPECT_TRUE(text_at(get_object(slot, "names"), r));
+        EXPECT_TRUE(testing::is_text(slot, "name"));
+        for (const char* r : RARITIES) EXPECT_TRUE(testing::is_text(get_object(slot, "names"), r));
         EXPECT_TRUE(is_stat_key(get_string(slot, "stat")));
         if (has_key(slot, "sub_stat")) {
             EXPECT_TRUE(is_stat_key(get_string(slot, "sub_stat")));
@@ -67,8 +63,8 @@ TEST(PackagedGear, SlotsRunesAndTablesByRarity) {
     ASSERT_FALSE(GearConfig::rune_types().empty());
     for (const auto& [type, rune] : GearConfig::runes().items()) {
         SCOPED_TRACE(type);
-        EXPECT_TRUE(text_at(rune, "name"));
-        EXPECT_TRUE(text_at(rune, "set_desc"));
+        EXPECT_TRUE(testing::is_text(rune, "name"));
+        EXPECT_TRUE(testing::is_text(rune, "set_desc"));
         EXPECT_TRUE(is_stat_key(get_string(rune, "stat")));
         expect_by_rarity(get_object(rune, "values"), 1);
         ASSERT_FALSE(get_object(rune, "set").empty());
@@ -100,7 +96,7 @@ TEST(PackagedGear, SlotsRunesAndTablesByRarity) {
 
 TEST(PackagedGear, TowerTiersKeysRewardsAndEveryFloorsEnemies) {
     const Record tower = GearConfig::tower();
-    EXPECT_TRUE(text_at(tower, "name"));
+    EXPECT_TRUE(testing::is_text(tower, "name"));
     ASSERT_TRUE(whole_at_least(tower, "floors", 1));
     EXPECT_TRUE(whole_at_least(tower, "boss_every", 1));
     EXPECT_GT(get_double(tower, "boss_hp_mult"), 0.0);
@@ -160,7 +156,7 @@ TEST(PackagedTrials, LevelsUnlockTitleAndBosses) {
     EXPECT_EQ(get_int(trials, "unlock_stages"), get_int(chapters[1], "first_index"));
     const Record& title = get_object(get_object(trials, "titles"), "epreuves");
     EXPECT_EQ(get_string(title, "name"), "Maître des épreuves");
-    EXPECT_TRUE(text_at(title, "how"));
+    EXPECT_TRUE(testing::is_text(title, "how"));
 
     // Every week of the rotation builds its three bosses.
     const Record& rotation = get_array(trials, "rotation");
@@ -196,7 +192,7 @@ TEST(PackagedShardShop, HeroBlocksAndFixedOffers) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(ids.insert(id).second) << "offer listed twice";
         EXPECT_NE(id.rfind("hero:", 0), 0u) << "hero offers are the weekly ones";
-        EXPECT_TRUE(text_at(offer, "name"));
+        EXPECT_TRUE(testing::is_text(offer, "name"));
         const std::string kind = get_string(offer, "kind");
         EXPECT_TRUE(kinds.count(kind)) << kind;
         EXPECT_TRUE(whole_at_least(offer, "price", 1));
@@ -215,7 +211,7 @@ TEST(PackagedShardShop, HeroBlocksAndFixedOffers) {
     for (int64_t w = 0; w < 10; ++w) {
         const std::string week = date_key(*parse_date_key("2026-10-05") + 7 * w);
         for (const auto& offer : ShardShop::offers(week, heroes)) {
-            EXPECT_TRUE(text_at(offer, "name")) << week;
+            EXPECT_TRUE(testing::is_text(offer, "name")) << week;
         }
     }
 }
