@@ -1,0 +1,13 @@
+#pragma once
+// The game's top-level window.
+
+#include <QWidget>
+#include <memory>
+
+namespace ardanel {
+
+// The themed main window at its start size (1280 × 720), with the game's name in its middle;
+// not shown yet.
+std::unique_ptr<QWidget> make_main_window();
+
+}  // namespace ardanel
