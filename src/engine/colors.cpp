@@ -51,14 +51,6 @@ bool is_transparent(const QColor& c) {
     return c.alphaF() <= 0.0;
 }
 
-QString Tint::key() const {
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(r, 0, 'g', 9)
-        .arg(g, 0, 'g', 9)
-        .arg(b, 0, 'g', 9)
-        .arg(a, 0, 'g', 9);
-}
-
 bool same_tint(const Tint& x, const Tint& y) {
     return _same_component(x.r, y.r) && _same_component(x.g, y.g) && _same_component(x.b, y.b) &&
            _same_component(x.a, y.a);

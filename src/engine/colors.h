@@ -29,7 +29,6 @@ struct Tint {
     bool brightens() const { return r > 1.0 || g > 1.0 || b > 1.0; }
     // The same tint with alpha a.
     Tint with_alpha(double alpha) const { return {r, g, b, alpha}; }
-    QString key() const;
 };
 
 bool same_tint(const Tint& x, const Tint& y);

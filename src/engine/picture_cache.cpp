@@ -10,10 +10,22 @@ namespace ardanel {
 
 namespace {
 
+// Tinted copies and cut parts are looked up at every paint: their keys are plain numbers, the
+// picture's key and four figures (the tint, or the rectangle).
+struct PartKey {
+    qint64 picture;
+    double a, b, c, d;
+    bool operator==(const PartKey&) const = default;
+};
+size_t qHash(const PartKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.picture, k.a, k.b, k.c, k.d);
+}
+
 struct Cache {
     uint64_t generation = 0;
     QHash<QString, QImage> images;
-    QHash<QString, QImage> tinted;
+    QHash<PartKey, QImage> tinted;
+    QHash<PartKey, QImage> regions;
 };
 
 Cache& _cache() {
@@ -22,6 +34,7 @@ Cache& _cache() {
     if (cache.generation != g) {
         cache.images.clear();
         cache.tinted.clear();
+        cache.regions.clear();
         cache.generation = g;
     }
     return cache;
@@ -79,7 +92,7 @@ QImage PictureCache::tint_image(const QImage& picture, const Tint& t) {
 QImage PictureCache::tinted(const QImage& picture, const Tint& tint) {
     if (picture.isNull() || tint.is_identity()) return picture;
     Cache& c = _cache();
-    const QString key = QString::number(picture.cacheKey()) + u'|' + tint.key();
+    const PartKey key{picture.cacheKey(), tint.r, tint.g, tint.b, tint.a};
     auto it = c.tinted.constFind(key);
     if (it != c.tinted.constEnd()) return *it;
     QImage out = tint_image(picture, tint);
@@ -87,10 +100,25 @@ QImage PictureCache::tinted(const QImage& picture, const Tint& tint) {
     return out;
 }
 
+QImage PictureCache::region(const QImage& picture, const QRect& rect) {
+    const QRect r = rect.intersected(picture.rect());
+    if (r.isEmpty()) return {};
+    if (r == picture.rect()) return picture;
+    Cache& c = _cache();
+    const PartKey key{picture.cacheKey(), double(r.x()), double(r.y()), double(r.width()),
+                      double(r.height())};
+    auto it = c.regions.constFind(key);
+    if (it != c.regions.constEnd()) return *it;
+    QImage out = picture.copy(r);
+    c.regions.insert(key, out);
+    return out;
+}
+
 void PictureCache::clear() {
     Cache& c = _cache();
     c.images.clear();
     c.tinted.clear();
+    c.regions.clear();
 }
 
 }  // namespace ardanel

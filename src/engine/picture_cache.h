@@ -19,6 +19,10 @@ class PictureCache {
     // brighten); made once per picture and tint. The identity tint gives the picture itself.
     static QImage tinted(const QImage& picture, const Tint& tint);
 
+    // The part of a picture inside rect (clipped to the picture), as a picture of its own so
+    // that smooth sampling never reaches beyond it; cut once per picture and rectangle.
+    static QImage region(const QImage& picture, const QRect& rect);
+
     // The tint made afresh, without the cache.
     static QImage tint_image(const QImage& picture, const Tint& tint);
 
