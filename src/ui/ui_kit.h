@@ -4,10 +4,28 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QMarginsF>
+#include <QRectF>
 #include <QString>
+#include <functional>
 #include <map>
+#include <optional>
 
+#include "button.h"
 #include "engine/colors.h"
+#include "engine/flat_box.h"
+#include "engine/frame_box.h"
+#include "engine/style_panel.h"
+
+class QPushButton;
+
+namespace ardanel {
+class Bar;
+class Label;
+class PictureBox;
+class Theme;
+}  // namespace ardanel
 
 namespace ardanel {
 
@@ -67,6 +85,55 @@ class UIKit {
     static const QFont& title_font();
     // A copy of a font at another pixel size.
     static QFont sized(const QFont& font, int pixel_size);
+
+    // The theme of a root widget and everything below it (buttons, line edits, check boxes and
+    // option lists included), with the accent as it is now.
+    static Theme* make_theme();
+
+    // Widget factories: each call builds a new object that the caller places and may still
+    // restyle.
+
+    // The kit's flat rounded box (a transparent border means "no colour of its own").
+    static std::shared_ptr<FlatBox> box(const QColor& color, double radius = 12,
+                                        const QColor& border = Qt::transparent,
+                                        double border_width = 2);
+    // The five button states of a fill: framed for the gold fills and the light panel fill
+    // when their pieces exist, else flat.
+    static ButtonBoxes button_boxes(const QColor& fill, double radius = 14);
+    // Gives a button the states of a fill over the theme's; margin >= 0 sets the left and right
+    // content margins of every state.
+    static void style_button(Button* button, const QColor& fill, double radius = 14,
+                             double margin = -1);
+    // The gold call-to-action look.
+    static StylePtr primary_box(double radius = 12);
+    // An empty panel container, framed or flat; the caller adds a layout with its content.
+    static StylePanel* panel(const QColor& color, const QColor& border = Qt::transparent,
+                             double pad = 18);
+    static std::optional<FrameBox> framed_panel(const QColor& color,
+                                                const QColor& border = Qt::transparent,
+                                                double pad = 18);
+    // A framed piece with content margins left, top, right, bottom; nothing when it is missing.
+    static std::optional<FrameBox> frame(const QString& piece, const QMarginsF& margins,
+                                         double nominal = 0, double max_scale = 1);
+    static StylePtr tab_box(bool active, double margin = 12);
+    // Text from outside is shown as it is written, never as rich text.
+    static Label* label(const QString& text, int font_size, const QColor& color, bool wrap = false,
+                        bool center = false);
+    static Button* small_button(const QString& text, std::function<void()> on_press);
+    static Button* big_button(std::function<void()> on_press);
+    static Bar* bar(const QColor& fill, int height, int max_value);
+    // The picture of an art id fitted in a box of at least `dimensions`; empty when the id has
+    // no picture yet.
+    static PictureBox* art(const QString& id, const QSizeF& dimensions);
+    static PictureBox* icon(const QString& id, double side = 32);
+    // Where a picture lands in bounds: fitted, or covering them, centred.
+    static QRectF art_rect(const QSizeF& picture, const QSizeF& bounds, bool cover = false);
+
+    // The three fills that take the gold button look, judged with the accent of now.
+    static bool is_gold(const QColor& fill);
+
+  private:
+    static std::optional<ButtonBoxes> _framed_button_boxes(const QColor& fill);
 };
 
 }  // namespace ardanel

@@ -1,0 +1,157 @@
+#include "label.h"
+
+#include <QEvent>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+namespace ardanel {
+
+TextShape TextShape::layout(const QString& text, const QFont& font, double width, bool wrap,
+                            Qt::Alignment align) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    TextShape out;
+    double y = 0.0;
+    double widest = 0.0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (wrap) line.setLineWidth(std::max(1.0, width));
+        line.setPosition(QPointF(0.0, y));
+        y += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    const double box = wrap ? std::max(1.0, width) : std::max(widest, width);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        double dx = 0.0;
+        if (align & Qt::AlignHCenter) dx = std::round((box - line.naturalTextWidth()) / 2.0);
+        if (align & Qt::AlignRight) dx = box - line.naturalTextWidth();
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const auto glyphs = run.glyphIndexes();
+            const auto positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                QPainterPath glyph = raw.pathForGlyph(glyphs[g]);
+                glyph.translate(positions[g] + QPointF(dx, 0.0));
+                out.path.addPath(glyph);
+            }
+        }
+    }
+    out.size = QSizeF(std::ceil(widest), std::ceil(y));
+    return out;
+}
+
+void draw_text_shape(QPainter& painter, const TextShape& shape, const QPointF& origin,
+                     const QColor& color, double outline, const QColor& outline_color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(origin);
+    if (outline > 0.0) {
+        QPen pen(outline_color, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.strokePath(shape.path, pen);
+    }
+    painter.fillPath(shape.path, color);
+    painter.restore();
+}
+
+Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
+void Label::set_outline(double size, const QColor& color) {
+    _outline = std::max(0.0, size);
+    _outline_color = color;
+    updateGeometry();
+    update();
+}
+
+void Label::set_color(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor Label::color() const {
+    return palette().color(QPalette::WindowText);
+}
+
+const TextShape& Label::_shape(double width) const {
+    const bool wrap = wordWrap();
+    const int align = static_cast<int>(alignment());
+    if (!wrap) width = 0.0;  // one line: the layout does not depend on the width
+    if (_cached_width != width || _cached_wrap != wrap || _cached_align != align ||
+        _cached_text != text() || _cached_font != font()) {
+        _cached = TextShape::layout(text(), font(), width, wrap,
+                                    wrap ? alignment() : Qt::Alignment(Qt::AlignLeft));
+        _cached_width = width;
+        _cached_wrap = wrap;
+        _cached_align = align;
+        _cached_text = text();
+        _cached_font = font();
+    }
+    return _cached;
+}
+
+QSize Label::sizeHint() const {
+    const auto m = contentsMargins();
+    const double pad = std::ceil(_outline);
+    if (wordWrap()) {
+        // Wrapped text asks for a comfortable width; the layout gives the height for it.
+        const double free =
+            TextShape::layout(text(), font(), 0.0, false, Qt::AlignLeft).size.width();
+        const int w = static_cast<int>(std::min(free, 400.0) + pad);
+        return QSize(w + m.left() + m.right(), heightForWidth(w + m.left() + m.right()));
+    }
+    const QSizeF s = _shape(0.0).size;
+    const int h = std::max(s.height(), QFontMetricsF(font()).height());
+    return QSize(static_cast<int>(s.width() + pad) + m.left() + m.right(),
+                 static_cast<int>(h + pad) + m.top() + m.bottom());
+}
+
+QSize Label::minimumSizeHint() const {
+    if (!wordWrap()) return sizeHint();
+    const auto m = contentsMargins();
+    return QSize(
+        static_cast<int>(QFontMetricsF(font()).averageCharWidth() * 2) + m.left() + m.right(),
+        static_cast<int>(QFontMetricsF(font()).height()) + m.top() + m.bottom());
+}
+
+int Label::heightForWidth(int width) const {
+    const auto m = contentsMargins();
+    const double inner = std::max(1, width - m.left() - m.right()) - std::ceil(_outline);
+    const double h = std::max(_shape(inner).size.height(), QFontMetricsF(font()).height());
+    return static_cast<int>(h + std::ceil(_outline)) + m.top() + m.bottom();
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    const QRectF area =
+        QRectF(contentsRect()).adjusted(_outline / 2, _outline / 2, -_outline / 2, -_outline / 2);
+    const TextShape& shape = _shape(area.width());
+    const Qt::Alignment a = alignment();
+    double x = area.left();
+    if (!wordWrap()) {
+        if (a & Qt::AlignHCenter)
+            x = area.left() + std::round((area.width() - shape.size.width()) / 2);
+        if (a & Qt::AlignRight) x = area.right() - shape.size.width();
+    }
+    const double h = std::max(shape.size.height(), QFontMetricsF(font()).height());
+    double y = area.top();
+    if (a & Qt::AlignVCenter) y = area.top() + std::round((area.height() - h) / 2);
+    if (a & Qt::AlignBottom) y = area.bottom() - h;
+    QPainter painter(this);
+    draw_text_shape(painter, shape, QPointF(x, y), color(), _outline, _outline_color);
+}
+
+void Label::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) updateGeometry();
+    QLabel::changeEvent(event);
+}
+
+}  // namespace ardanel
