@@ -10,7 +10,10 @@ namespace ardanel {
 
 TextShape TextShape::layout(const QString& text, const QFont& font, double width, bool wrap,
                             Qt::Alignment align) {
-    QTextLayout layout(text, font);
+    // Line breaks of the text itself start new lines.
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -20,7 +23,7 @@ TextShape TextShape::layout(const QString& text, const QFont& font, double width
     double widest = 0.0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        if (wrap) line.setLineWidth(std::max(1.0, width));
+        line.setLineWidth(wrap ? std::max(1.0, width) : 1e6);
         line.setPosition(QPointF(0.0, y));
         y += line.height();
         widest = std::max(widest, line.naturalTextWidth());
