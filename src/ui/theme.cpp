@@ -246,7 +246,7 @@ QSize Theme::sizeFromContents(ContentsType type, const QStyleOption* option, con
         case CT_LineEdit:
             return _grown(size, _margins(line_edit_normal));
         case CT_CheckBox: {
-            const QSize inner(size.width(),
+            const QSize inner(size.width() + static_cast<int>(CHECK_INDICATOR + CHECK_SPACING),
                               std::max(size.height(), static_cast<int>(CHECK_INDICATOR)));
             return _grown(inner, _margins(check_box_normal));
         }
