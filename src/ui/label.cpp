@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -50,17 +51,61 @@ TextShape TextShape::layout(const QString& text, const QFont& font, double width
     return out;
 }
 
+std::shared_ptr<const TextShape> shaped_text(const QString& text, const QFont& font, double width,
+                                             bool wrap, Qt::Alignment align) {
+    static QHash<QString, std::shared_ptr<const TextShape>> cache;
+    const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
+                            .arg(font.key())
+                            .arg(wrap ? width : 0.0)
+                            .arg(wrap)
+                            .arg(static_cast<int>(align))
+                            .arg(text);
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    if (cache.size() > 4000) cache.clear();  // texts come and go: keep the cache bounded
+    auto shape =
+        std::make_shared<const TextShape>(TextShape::layout(text, font, width, wrap, align));
+    cache.insert(key, shape);
+    return shape;
+}
+
 void draw_text_shape(QPainter& painter, const TextShape& shape, const QPointF& origin,
                      const QColor& color, double outline, const QColor& outline_color) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(origin);
-    if (outline > 0.0) {
-        QPen pen(outline_color, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter.strokePath(shape.path, pen);
+    if (shape.path.isEmpty()) return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRgba64 fill = color.rgba64();
+    const QRgba64 edge = outline > 0.0 ? outline_color.rgba64() : QRgba64();
+    const TextShape::Sprite* sprite = nullptr;
+    for (const auto& s : shape.sprites) {
+        if (s.color == fill && s.outline_color == edge && s.outline == outline &&
+            s.ratio == ratio) {
+            sprite = &s;
+            break;
+        }
     }
-    painter.fillPath(shape.path, color);
-    painter.restore();
+    if (!sprite) {
+        if (shape.sprites.size() >= 8) shape.sprites.clear();
+        const QRectF bounds = shape.path.boundingRect().adjusted(-outline / 2 - 1, -outline / 2 - 1,
+                                                                 outline / 2 + 1, outline / 2 + 1);
+        const QRect pixels = bounds.toAlignedRect();
+        TextShape::Sprite made{fill, edge, outline, ratio, {}, pixels.topLeft()};
+        made.image = QImage(pixels.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        made.image.setDevicePixelRatio(ratio);
+        made.image.fill(Qt::transparent);
+        QPainter p(&made.image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(-pixels.topLeft());
+        if (outline > 0.0) {
+            p.strokePath(shape.path,
+                         QPen(outline_color, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+        p.fillPath(shape.path, color);
+        p.end();
+        shape.sprites.push_back(std::move(made));
+        sprite = &shape.sprites.back();
+    }
+    // Whole pixels keep the copy sharp.
+    const QPointF at(std::round(origin.x()), std::round(origin.y()));
+    painter.drawImage(at + sprite->offset, sprite->image);
 }
 
 Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
@@ -91,15 +136,15 @@ const TextShape& Label::_shape(double width) const {
     if (!wrap) width = 0.0;  // one line: the layout does not depend on the width
     if (_cached_width != width || _cached_wrap != wrap || _cached_align != align ||
         _cached_text != text() || _cached_font != font()) {
-        _cached = TextShape::layout(text(), font(), width, wrap,
-                                    wrap ? alignment() : Qt::Alignment(Qt::AlignLeft));
+        _cached = shaped_text(text(), font(), width, wrap,
+                              wrap ? alignment() : Qt::Alignment(Qt::AlignLeft));
         _cached_width = width;
         _cached_wrap = wrap;
         _cached_align = align;
         _cached_text = text();
         _cached_font = font();
     }
-    return _cached;
+    return *_cached;
 }
 
 QSize Label::sizeHint() const {

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QPainterPath>
+#include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -17,9 +19,25 @@ struct TextShape {
     QSizeF size;
     static TextShape layout(const QString& text, const QFont& font, double width, bool wrap,
                             Qt::Alignment align);
+
+    // Drawn pictures of the shape, one per look, made at first use.
+    struct Sprite {
+        QRgba64 color, outline_color;
+        double outline = 0.0;
+        double ratio = 1.0;
+        QImage image;
+        QPointF offset;
+    };
+    mutable std::vector<Sprite> sprites;
 };
 
-// Fills a text shape in `color` over an outline of `outline` px in `outline_color`.
+// The shape of a text, laid out once and shared while the same text is shown in the same font,
+// width and alignment.
+std::shared_ptr<const TextShape> shaped_text(const QString& text, const QFont& font, double width,
+                                             bool wrap, Qt::Alignment align = Qt::AlignLeft);
+
+// Fills a text shape in `color` over an outline of `outline` px in `outline_color`; the glyphs
+// are rasterised once per look and then copied.
 void draw_text_shape(QPainter& painter, const TextShape& shape, const QPointF& origin,
                      const QColor& color, double outline, const QColor& outline_color);
 
@@ -51,7 +69,7 @@ class Label : public QLabel {
     double _outline = 0.0;
     QColor _outline_color = Qt::black;
     // The last layout, reused while text, font and width stay the same.
-    mutable TextShape _cached;
+    mutable std::shared_ptr<const TextShape> _cached;
     mutable QString _cached_text;
     mutable QFont _cached_font;
     mutable double _cached_width = -1.0;

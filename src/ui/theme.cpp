@@ -45,7 +45,7 @@ void paint_button_face(QPainter& painter, const QRectF& rect, const StyleBox* st
     if (style) style->paint(painter, rect);
     if (text.isEmpty()) return;
     const QRectF area = style ? style->content_rect(rect) : rect;
-    const TextShape shape = TextShape::layout(text, font, 0.0, false, Qt::AlignLeft);
+    const TextShape& shape = *shaped_text(text, font, 0.0, false);
     const QFontMetricsF metrics(font);
     const QPointF origin(area.left() + std::round((area.width() - shape.size.width()) / 2.0),
                          area.top() + std::round((area.height() - metrics.height()) / 2.0));
@@ -169,7 +169,7 @@ void Theme::drawControl(ControlElement element, const QStyleOption* option, QPai
             painter->drawPath(tick);
         }
         const QFont font = widget ? widget->font() : default_font;
-        const TextShape shape = TextShape::layout(o->text, font, 0.0, false, Qt::AlignLeft);
+        const TextShape& shape = *shaped_text(o->text, font, 0.0, false);
         const QPointF origin(
             mark.right() + CHECK_SPACING,
             area.top() + std::round((area.height() - QFontMetricsF(font).height()) / 2));
@@ -183,7 +183,7 @@ void Theme::drawControl(ControlElement element, const QStyleOption* option, QPai
         if (!o) return;
         const QRect field = subControlRect(CC_ComboBox, o, SC_ComboBoxEditField, widget);
         const QFont font = widget ? widget->font() : button_font;
-        const TextShape shape = TextShape::layout(o->currentText, font, 0.0, false, Qt::AlignLeft);
+        const TextShape& shape = *shaped_text(o->currentText, font, 0.0, false);
         const QPointF origin(
             field.left(),
             field.top() + std::round((field.height() - QFontMetricsF(font).height()) / 2));

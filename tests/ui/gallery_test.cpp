@@ -8,17 +8,14 @@
 #include "kit_fixture.h"
 #include "kit_gallery.h"
 #include "support/test_support.h"
+#include "ui/main_window.h"
 
 namespace ardanel {
 namespace {
 
 QImage render_gallery(const char* name) {
     QWidget root;
-    root.setAutoFillBackground(true);
-    QPalette p = root.palette();
-    p.setColor(QPalette::Window, UIKit::COL_BG);
-    root.setPalette(p);
-    UIKit::make_theme()->apply(&root);
+    theme_root(&root);
     testing::fill_gallery(&root);
     root.resize(1280, 860);
     root.show();
