@@ -1,6 +1,7 @@
 #include "visuals.h"
 
 #include "core/settings_file.h"
+#include "engine/frame_clock.h"
 #include "net/user_folder.h"
 
 namespace ardanel {
@@ -14,7 +15,14 @@ Visuals::Visuals(std::string path, QObject* parent) : QObject(parent), _path(std
 }
 
 Visuals& Visuals::instance() {
-    static Visuals* shared = new Visuals(UserFolder::file(PATH));  // lives for the whole run
+    // Lives for the whole run; the frame clock stops decorative motion with the switch.
+    static Visuals* shared = [] {
+        auto* v = new Visuals(UserFolder::file(PATH));
+        FrameClock::instance().set_motion(v->motion());
+        QObject::connect(v, &Visuals::changed, v,
+                         [v] { FrameClock::instance().set_motion(v->motion()); });
+        return v;
+    }();
     return *shared;
 }
 

@@ -17,7 +17,8 @@ class Visuals : public QObject {
     // Reads the switches from the settings file at `path` (all on when it cannot be read).
     explicit Visuals(std::string path, QObject* parent = nullptr);
 
-    // The run's switches, read from graphismes.cfg of the per-user folder at the first call.
+    // The run's switches, read from graphismes.cfg of the per-user folder at the first call;
+    // the motion switch also holds the frame clock's decorative updates.
     static Visuals& instance();
 
     bool particles() const { return _particles; }

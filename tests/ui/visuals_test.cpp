@@ -1,4 +1,6 @@
 // The visual switches and their settings file.
+#include "engine/frame_clock.h"
+#include "net/user_folder.h"
 #include "ui/visuals.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,21 @@ TEST(Visuals, SameValueIsStillWrittenAndSignalled) {
     v.set_option("motion", true);
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(read_text(path), "[effets]\nparticles=true\nflashes=true\nmotion=true\n");
+}
+
+TEST(Visuals, TheRunsSwitchesDriveTheFrameClock) {
+    testing::TempDir dir;
+    dir.write("graphismes.cfg", "[effets]\nmotion=false\n");
+    UserFolder::set_override(dir.path().string());
+    Visuals& shared = Visuals::instance();
+    EXPECT_FALSE(shared.motion());
+    EXPECT_FALSE(FrameClock::instance().motion());
+    shared.set_option("motion", true);
+    EXPECT_TRUE(FrameClock::instance().motion());
+    shared.set_option("particles", false);
+    EXPECT_TRUE(FrameClock::instance().motion());
+    shared.set_option("particles", true);
+    UserFolder::set_override({});
 }
 
 }  // namespace
