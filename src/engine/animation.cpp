@@ -8,6 +8,10 @@ namespace ardanel {
 
 namespace {
 
+// Frame times summed in floating point fall a hair short of a round length: within this much,
+// a step has reached its end.
+constexpr double END_TOLERANCE = 1e-9;
+
 class TweenStep final : public Step {
   public:
     TweenStep(double seconds, std::function<void(double)> apply, QEasingCurve easing,
@@ -21,8 +25,8 @@ class TweenStep final : public Step {
         if (_done) return dt;
         _start();
         _t += dt;
-        if (_t >= _seconds) {
-            const double left = _t - _seconds;
+        if (_t >= _seconds - END_TOLERANCE) {
+            const double left = std::max(0.0, _t - _seconds);
             finish();
             return left;
         }
@@ -58,9 +62,9 @@ class WaitStep final : public Step {
     double advance(double dt) override {
         if (_done) return dt;
         _left -= dt;
-        if (_left > 0.0) return -1.0;
+        if (_left > END_TOLERANCE) return -1.0;
         _done = true;
-        return -_left;
+        return std::max(0.0, -_left);
     }
     void finish() override { _done = true; }
     bool done() const override { return _done; }

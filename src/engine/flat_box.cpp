@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace ardanel {
 
@@ -35,6 +36,20 @@ bool FlatBox::has_shadow() const {
 
 void FlatBox::paint(QPainter& p, const QRectF& rect) const {
     if (rect.width() <= 0.0 || rect.height() <= 0.0) return;
+    // Room around the box for its shadow.
+    const double room = has_shadow()
+                            ? std::ceil(shadow_size + std::max(std::fabs(shadow_offset.x()),
+                                                               std::fabs(shadow_offset.y())))
+                            : 0.0;
+    auto rgba = [](const QColor& c) { return double(c.rgba64()); };
+    paint_cached(p, rect, room,
+                 {rgba(fill), double(draw_center), corner_radius, rgba(shadow_color), shadow_size,
+                  shadow_offset.x(), shadow_offset.y(), rgba(border_color), border.left(),
+                  border.top(), border.right(), border.bottom(), double(anti_aliased)},
+                 [this](QPainter& ip, const QRectF& r) { _paint_direct(ip, r); });
+}
+
+void FlatBox::_paint_direct(QPainter& p, const QRectF& rect) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, anti_aliased);
     p.setPen(Qt::NoPen);

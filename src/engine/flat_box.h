@@ -33,6 +33,9 @@ class FlatBox final : public StyleBox {
 
     void paint(QPainter& painter, const QRectF& rect) const override;
     StylePtr clone() const override { return share(*this); }
+
+  private:
+    void _paint_direct(QPainter& painter, const QRectF& rect) const;
 };
 
 }  // namespace ardanel

@@ -20,10 +20,18 @@ QString _picture_path(const QString& name) {
     return QStringLiteral("assets/ui/frames/") + name + QStringLiteral(".png");
 }
 
-// Four numbers [left, top, right, bottom]; anything else reads as zeros.
+// A length of the picture: what is not a number from 0 to the largest picture reads as 0, so
+// that a damaged description cannot make a cut outside every picture.
+constexpr double LONGEST_SIDE = 16384.0;
+double _length(const Record& v) {
+    const double x = to_double(v);
+    return std::isfinite(x) && x >= 0.0 && x <= LONGEST_SIDE ? x : 0.0;
+}
+
+// Four lengths [left, top, right, bottom]; anything else reads as zeros.
 QMarginsF _sides(const Record& v) {
     if (!v.is_array() || v.size() != 4) return {};
-    return {to_double(v[0]), to_double(v[1]), to_double(v[2]), to_double(v[3])};
+    return {_length(v[0]), _length(v[1]), _length(v[2]), _length(v[3])};
 }
 
 FrameMode _mode(const std::string& text) {
@@ -42,8 +50,9 @@ FrameGeometry _geometry(const Record& entry) {
     g.inner = _sides(get_value(entry, "inner"));
     g.mode = _mode(get_string(entry, "mode", "nine"));
     const Record& center = get_value(entry, "center");
-    if (center.is_array() && center.size() == 2)
-        g.center = std::make_pair(to_double(center[0]), to_double(center[1]));
+    // An ornament range that is empty or reversed is no ornament.
+    if (center.is_array() && center.size() == 2 && _length(center[1]) > _length(center[0]))
+        g.center = std::make_pair(_length(center[0]), _length(center[1]));
     return g;
 }
 
@@ -196,6 +205,37 @@ FramePlan FrameBox::plan(const QRectF& rect) const {
 }
 
 void FrameBox::paint(QPainter& painter, const QRectF& rect) const {
+    if (texture.isNull() || rect.width() < 2.0 || rect.height() < 2.0) return;
+    const auto& c = geo.center;
+    paint_cached(painter, rect, 3.0,  // the fill reaches 3 px beyond the inner hole
+                 {double(quint64(texture.cacheKey()) >> 32),
+                  double(texture.cacheKey() & 0xffffffff),
+                  modulate.r,
+                  modulate.g,
+                  modulate.b,
+                  modulate.a,
+                  double(fill.rgba64()),
+                  double(draw_center),
+                  nominal,
+                  max_scale,
+                  fixed_scale,
+                  geo.size.width(),
+                  geo.size.height(),
+                  geo.slices.left(),
+                  geo.slices.top(),
+                  geo.slices.right(),
+                  geo.slices.bottom(),
+                  geo.inner.left(),
+                  geo.inner.top(),
+                  geo.inner.right(),
+                  geo.inner.bottom(),
+                  double(int(geo.mode)),
+                  c ? c->first : -1.0,
+                  c ? c->second : -1.0},
+                 [this](QPainter& p, const QRectF& r) { _paint_direct(p, r); });
+}
+
+void FrameBox::_paint_direct(QPainter& painter, const QRectF& rect) const {
     const FramePlan plan = this->plan(rect);
     if (plan.patches.empty() && plan.fill.isEmpty()) return;
     painter.save();

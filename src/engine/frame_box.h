@@ -80,6 +80,9 @@ class FrameBox final : public StyleBox {
     void paint(QPainter& painter, const QRectF& rect) const override;
     StylePtr clone() const override { return share(*this); }
     QSizeF own_minimum_size() const override;
+
+  private:
+    void _paint_direct(QPainter& painter, const QRectF& rect) const;
 };
 
 }  // namespace ardanel

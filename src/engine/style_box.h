@@ -5,7 +5,9 @@
 #include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -37,6 +39,15 @@ class StyleBox {
     // On each axis the larger of the box's own minimum and its margins around the content.
     QSizeF size_for_content(const QSizeF& content = QSizeF(0, 0)) const;
     QSizeF minimum_size() const { return size_for_content(QSizeF(0, 0)); }
+
+  protected:
+    // Paints through a picture of the box kept for the next frames: a screen's panels and
+    // buttons come back every frame with the same look and size. `look` holds every field
+    // that changes the drawing, `room` the pixels drawn beyond the rectangle on each side.
+    // Under a rotation or a scale, or for a huge box, draw paints directly.
+    static void paint_cached(QPainter& painter, const QRectF& rect, double room,
+                             std::vector<double> look,
+                             const std::function<void(QPainter&, const QRectF&)>& draw);
 };
 
 // A shared copy of a box value: share(FlatBox{...}).

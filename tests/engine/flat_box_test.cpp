@@ -96,6 +96,27 @@ TEST(FlatBox, WithoutAntiAliasingEveryPixelIsWhole) {
     EXPECT_GT(partial(soft), 0);
 }
 
+TEST(FlatBox, AKeptPictureNeverOutlivesAChangeOfLookPositionOrScale) {
+    FlatBox box(BLUE);
+    box.border_color = RED;
+    box.set_border_all(2);
+    const QImage first = _paint(box);
+    box.fill = QColor(10, 200, 10);
+    EXPECT_EQ(pixel(_paint(box), 30, 20), QColor(10, 200, 10));
+    box.border.setTop(6);
+    EXPECT_EQ(pixel(_paint(box), 30, 14), RED);
+    // The same look elsewhere, and under a scale that the picture cannot follow.
+    EXPECT_EQ(pixel(_paint(box, {60, 40}, QRectF(20, 15, 40, 20)), 58, 33), RED);
+    const QImage scaled = painted({120, 80}, BACK, [&](QPainter& p) {
+        p.scale(2, 2);
+        box.paint(p, QRectF(10, 10, 40, 20));
+    });
+    EXPECT_EQ(pixel(scaled, 21, 40), RED);  // the left band of 2 px is 4 px wide
+    EXPECT_EQ(pixel(scaled, 23, 40), RED);
+    EXPECT_EQ(pixel(scaled, 25, 40), QColor(10, 200, 10));
+    EXPECT_EQ(pixel(first, 30, 20), BLUE);
+}
+
 TEST(StyleBox, ContentAndMinimumSizesCountMarginsAndTheBoxOwnMinimum) {
     FlatBox box(BLUE);
     box.set_content_margins(4, 6, 8, 10);

@@ -216,8 +216,9 @@ TEST(FrameBoxDescription, AMissingOrMalformedDescriptionMakesNoPieceAndIsReadAga
 
 TEST(FrameBoxDescription, EntriesWithMissingFieldsReadAsZerosAndThePictureSize) {
     auto files = testing::standard_frame_files();
-    files["assets/ui/frames.json"] =
-        R"({"panel": {"slices": [16, 16], "mode": "spiral"}, "badge": 3})";
+    files["assets/ui/frames.json"] = R"({"panel": {"slices": [16, 16], "mode": "spiral"},
+        "panel_light": {"size": [-5, 1e300], "slices": [-4, "x", 1e300, 8], "center": [2, 1e9]},
+        "badge": 3})";
     ScopedPackagedOverride fixture(files);
     const auto panel = FrameBox::make("panel");
     ASSERT_TRUE(panel.has_value());
@@ -226,6 +227,17 @@ TEST(FrameBoxDescription, EntriesWithMissingFieldsReadAsZerosAndThePictureSize) 
     EXPECT_EQ(panel->geo.mode, FrameMode::Nine);
     EXPECT_FALSE(panel->geo.center.has_value());
     EXPECT_EQ(FrameBox::data().count("badge"), 0u);
+
+    // Lengths that are negative, not numbers or past any picture read as 0, so nothing is cut
+    // outside the picture.
+    const auto light = FrameBox::make("panel_light");
+    ASSERT_TRUE(light.has_value());
+    EXPECT_EQ(light->geo.size, QSizeF(64, 64));
+    EXPECT_EQ(light->geo.slices, QMarginsF(0, 0, 0, 8));
+    EXPECT_FALSE(light->geo.center.has_value());  // [2, 0] is reversed
+    const QImage img = testing::painted(
+        {100, 100}, Qt::black, [&](QPainter& p) { light->paint(p, QRectF(0, 0, 100, 100)); });
+    EXPECT_NE(pixel(img, 50, 50), QColor(Qt::black));
 }
 
 TEST(FrameBoxPaint, BandsAndMiddleKeepTheirOwnColoursAndTheTint) {
