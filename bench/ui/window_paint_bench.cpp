@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "core/packaged_files.h"
+#include "engine/text_label.h"
 #include "ui/bar.h"
 #include "ui/kit_fixture.h"
-#include "ui/label.h"
 #include "ui/main_window.h"
 #include "ui/theme.h"
 #include "ui/ui_kit.h"

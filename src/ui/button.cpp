@@ -4,7 +4,6 @@
 #include <QStyleOptionButton>
 #include <cmath>
 
-#include "label.h"
 #include "theme.h"
 #include "ui_kit.h"
 
@@ -76,17 +75,34 @@ void Button::set_font_size(int size) {
     updateGeometry();
 }
 
-double Button::outline_size() const {
-    if (_outline >= 0.0) return _outline;
+int Button::outline_size() const {
+    if (_outline >= 0) return _outline;
     const Theme* theme = Theme::of(this);
-    return theme ? theme->button_outline : 5.0;
+    return theme ? theme->button_outline : 5;
+}
+
+const OutlinedText& Button::_face(ButtonState state) const {
+    const Theme* theme = Theme::of(this);
+    QColor color = UIKit::COL_TEXT;
+    QColor outline_color = UIKit::INK;
+    if (theme) {
+        color = state == ButtonState::Disabled ? theme->button_disabled_text : theme->button_text;
+        outline_color = theme->button_outline_color;
+    } else if (state == ButtonState::Disabled) {
+        color = darkened(UIKit::COL_MUTED, 0.3);
+    }
+    _text.set_text(text());
+    _text.set_font(font());
+    _text.set_color(color);
+    _text.set_outline(outline_color, outline_size());
+    _text.set_alignment(Qt::AlignCenter);
+    return _text;
 }
 
 QSize Button::sizeHint() const {
     const StylePtr style = style_for(ButtonState::Normal);
-    const QFontMetricsF metrics(font());
-    QSizeF content(text().isEmpty() ? 0.0 : metrics.horizontalAdvance(text()) + outline_size(),
-                   metrics.height());
+    QSizeF content = text().isEmpty() ? QSizeF(0.0, QFontMetricsF(font()).height())
+                                      : _face(ButtonState::Normal).natural_size();
     if (style) content = style->size_for_content(content);
     return QSize(static_cast<int>(std::ceil(content.width())),
                  static_cast<int>(std::ceil(content.height())))
@@ -100,19 +116,9 @@ QSize Button::minimumSizeHint() const {
 void Button::paintEvent(QPaintEvent*) {
     const ButtonState state = button_state(*this);
     const StylePtr style = style_for(state);
-    const Theme* theme = Theme::of(this);
-    QColor color = UIKit::COL_TEXT;
-    QColor outline_color = UIKit::INK;
-    if (theme) {
-        color = state == ButtonState::Disabled ? theme->button_disabled_text : theme->button_text;
-        outline_color = theme->button_outline_color;
-    } else if (state == ButtonState::Disabled) {
-        color = darkened(UIKit::COL_MUTED, 0.3);
-    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    paint_button_face(painter, rect(), style.get(), text(), font(), color, outline_size(),
-                      outline_color);
+    paint_button_face(painter, rect(), style.get(), text().isEmpty() ? nullptr : &_face(state));
 }
 
 }  // namespace ardanel

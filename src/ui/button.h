@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "engine/outlined_text.h"
 #include "engine/style_box.h"
 
 namespace ardanel {
@@ -42,11 +43,11 @@ class Button : public QPushButton {
     // Pixel size of the text, in the theme's button font.
     void set_font_size(int size);
     // Outline of the text; below 0 the theme's.
-    void set_outline_size(double size) {
+    void set_outline_size(int size) {
         _outline = size;
         update();
     }
-    double outline_size() const;
+    int outline_size() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -55,8 +56,12 @@ class Button : public QPushButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The face's text, laid out and drawn once while it stays the same.
+    const OutlinedText& _face(ButtonState state) const;
+
     ButtonBoxes _own;
-    double _outline = -1.0;
+    int _outline = -1;
+    mutable OutlinedText _text;
 };
 
 }  // namespace ardanel

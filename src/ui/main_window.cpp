@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "label.h"
+#include "engine/text_label.h"
 #include "theme.h"
 #include "ui_kit.h"
 

@@ -12,8 +12,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include "label.h"
-
 namespace ardanel {
 
 namespace {
@@ -40,16 +38,28 @@ QMarginsF _margins(const StylePtr& style) {
 }  // namespace
 
 void paint_button_face(QPainter& painter, const QRectF& rect, const StyleBox* style,
-                       const QString& text, const QFont& font, const QColor& color, double outline,
-                       const QColor& outline_color) {
+                       const OutlinedText* text) {
     if (style) style->paint(painter, rect);
-    if (text.isEmpty()) return;
-    const QRectF area = style ? style->content_rect(rect) : rect;
-    const TextShape& shape = *shaped_text(text, font, 0.0, false);
-    const QFontMetricsF metrics(font);
-    const QPointF origin(area.left() + std::round((area.width() - shape.size.width()) / 2.0),
-                         area.top() + std::round((area.height() - metrics.height()) / 2.0));
-    draw_text_shape(painter, shape, origin, color, outline, outline_color);
+    if (text) text->paint(painter, style ? style->content_rect(rect) : rect);
+}
+
+OutlinedText& Theme::_text_of(const QWidget* widget, const QString& text, const QFont& font,
+                              const QColor& color, int outline, Qt::Alignment align) const {
+    auto it = _texts.find(widget);
+    if (it == _texts.end()) {
+        it = _texts.emplace(widget, OutlinedText()).first;
+        if (widget) {
+            connect(widget, &QObject::destroyed, const_cast<Theme*>(this),
+                    [this, widget] { _texts.erase(widget); });
+        }
+    }
+    OutlinedText& out = it->second;
+    out.set_text(text);
+    out.set_font(font);
+    out.set_color(color);
+    out.set_outline(button_outline_color, outline);
+    out.set_alignment(align);
+    return out;
 }
 
 Theme::Theme() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -143,9 +153,9 @@ void Theme::drawControl(ControlElement element, const QStyleOption* option, QPai
         const StylePtr& style = buttons[state];
         const QColor color = state == ButtonState::Disabled ? button_disabled_text : button_text;
         painter->setRenderHint(QPainter::Antialiasing, true);
-        paint_button_face(*painter, o->rect, style.get(), o->text,
-                          widget ? widget->font() : button_font, color, button_outline,
-                          button_outline_color);
+        const OutlinedText& face = _text_of(widget, o->text, widget ? widget->font() : button_font,
+                                            color, button_outline, Qt::AlignCenter);
+        paint_button_face(*painter, o->rect, style.get(), o->text.isEmpty() ? nullptr : &face);
         return;
     }
     if (element == CE_CheckBox) {
@@ -168,14 +178,13 @@ void Theme::drawControl(ControlElement element, const QStyleOption* option, QPai
             painter->setPen(QPen(caret, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter->drawPath(tick);
         }
-        const QFont font = widget ? widget->font() : default_font;
-        const TextShape& shape = *shaped_text(o->text, font, 0.0, false);
-        const QPointF origin(
-            mark.right() + CHECK_SPACING,
-            area.top() + std::round((area.height() - QFontMetricsF(font).height()) / 2));
-        QColor text = check_box_text;
-        if (!(o->state & State_Enabled)) text = button_disabled_text;
-        draw_text_shape(*painter, shape, origin, text, 0.0, Qt::transparent);
+        const QColor color = (o->state & State_Enabled) ? check_box_text : button_disabled_text;
+        const QRectF text_area(mark.right() + CHECK_SPACING, area.top(),
+                               std::max(0.0, area.right() - mark.right() - CHECK_SPACING),
+                               area.height());
+        _text_of(widget, o->text, widget ? widget->font() : default_font, color, 0,
+                 Qt::AlignLeft | Qt::AlignVCenter)
+            .paint(*painter, text_area);
         return;
     }
     if (element == CE_ComboBoxLabel) {
@@ -183,13 +192,11 @@ void Theme::drawControl(ControlElement element, const QStyleOption* option, QPai
         if (!o) return;
         const QRect field = subControlRect(CC_ComboBox, o, SC_ComboBoxEditField, widget);
         const QFont font = widget ? widget->font() : button_font;
-        const TextShape& shape = *shaped_text(o->currentText, font, 0.0, false);
-        const QPointF origin(
-            field.left(),
-            field.top() + std::round((field.height() - QFontMetricsF(font).height()) / 2));
         painter->setRenderHint(QPainter::Antialiasing, true);
         const QColor color = (o->state & State_Enabled) ? button_text : button_disabled_text;
-        draw_text_shape(*painter, shape, origin, color, button_outline, button_outline_color);
+        _text_of(widget, o->currentText, font, color, button_outline,
+                 Qt::AlignLeft | Qt::AlignVCenter)
+            .paint(*painter, field);
         return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);

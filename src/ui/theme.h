@@ -6,8 +6,10 @@
 #include <QFont>
 #include <QPointer>
 #include <QProxyStyle>
+#include <unordered_map>
 
 #include "button.h"
+#include "engine/outlined_text.h"
 #include "engine/style_box.h"
 
 namespace ardanel {
@@ -28,7 +30,7 @@ class Theme : public QProxyStyle {
     QColor button_text;
     QColor button_disabled_text;
     QColor button_outline_color;
-    double button_outline = 5.0;
+    int button_outline = 5;
     QFont button_font;
 
     // Option lists: framed copies of the button states with room for the arrow, when the
@@ -77,11 +79,15 @@ class Theme : public QProxyStyle {
     StylePtr _line_edit_style(const QStyleOption* option, const QWidget* widget) const;
     StylePtr _check_box_style(const QStyleOption* option) const;
     static ButtonState _state_of(const QStyleOption* option);
+    // The text of a plain widget's face, kept per widget so that it is laid out once.
+    OutlinedText& _text_of(const QWidget* widget, const QString& text, const QFont& font,
+                           const QColor& color, int outline, Qt::Alignment align) const;
+
+    mutable std::unordered_map<const QWidget*, OutlinedText> _texts;
 };
 
-// Draws a button face: the state's style, then the text centred in its content area.
+// Draws a button face: the state's style, then the text in its content area.
 void paint_button_face(QPainter& painter, const QRectF& rect, const StyleBox* style,
-                       const QString& text, const QFont& font, const QColor& color, double outline,
-                       const QColor& outline_color);
+                       const OutlinedText* text);
 
 }  // namespace ardanel

@@ -22,7 +22,7 @@ class QPushButton;
 
 namespace ardanel {
 class Bar;
-class Label;
+class TextLabel;
 class PictureBox;
 class Theme;
 }  // namespace ardanel
@@ -117,8 +117,8 @@ class UIKit {
                                          double nominal = 0, double max_scale = 1);
     static StylePtr tab_box(bool active, double margin = 12);
     // Text from outside is shown as it is written, never as rich text.
-    static Label* label(const QString& text, int font_size, const QColor& color, bool wrap = false,
-                        bool center = false);
+    static TextLabel* label(const QString& text, int font_size, const QColor& color,
+                            bool wrap = false, bool center = false);
     static Button* small_button(const QString& text, std::function<void()> on_press);
     static Button* big_button(std::function<void()> on_press);
     static Bar* bar(const QColor& fill, int height, int max_value);

@@ -1,7 +1,7 @@
 // The kit's widgets: labels, the two standard buttons, bars and pictures.
 #include "bar.h"
 #include "engine/picture_cache.h"
-#include "label.h"
+#include "engine/text_label.h"
 #include "picture_box.h"
 #include "ui_kit.h"
 
@@ -24,12 +24,12 @@ QImage _art_picture(const QString& id, bool* cover) {
 
 }  // namespace
 
-Label* UIKit::label(const QString& text, int font_size, const QColor& color, bool wrap,
-                    bool center) {
-    auto* out = new Label(text);
+TextLabel* UIKit::label(const QString& text, int font_size, const QColor& color, bool wrap,
+                        bool center) {
+    auto* out = new TextLabel(text);
     if (font_size >= 30) {
         out->setFont(sized(title_font(), font_size));
-        out->set_outline(std::max(4, font_size / 6), INK);
+        out->set_outline(INK, std::max(4, font_size / 6));
     } else {
         // Only the size: the family and weight stay the theme's.
         QFont size_only;
@@ -37,8 +37,8 @@ Label* UIKit::label(const QString& text, int font_size, const QColor& color, boo
         out->setFont(size_only);
     }
     out->set_color(color);
-    out->setWordWrap(wrap);
-    out->setAlignment((center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    out->set_wrap(wrap);
+    out->set_alignment((center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     return out;
 }
 

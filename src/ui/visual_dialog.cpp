@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "label.h"
+#include "engine/text_label.h"
 #include "ui_kit.h"
 #include "visuals.h"
 

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/text_label.h"
 #include "ui/bar.h"
-#include "ui/label.h"
 #include "ui/picture_box.h"
 #include "ui/theme.h"
 #include "ui/ui_kit.h"

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/text_label.h"
 #include "kit_fixture.h"
 #include "support/test_support.h"
-#include "ui/label.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
 
@@ -71,8 +71,8 @@ TEST(Theme, KitLabelUnderTheThemeUsesTheBodyFace) {
     QWidget root;
     UIKit::make_theme()->apply(&root);
     auto* column = new QVBoxLayout(&root);
-    Label* small = UIKit::label(QStringLiteral("Niv. 12"), 22, UIKit::COL_MUTED);
-    Label* title = UIKit::label(QStringLiteral("Invocation"), 40, UIKit::COL_TEXT);
+    TextLabel* small = UIKit::label(QStringLiteral("Niv. 12"), 22, UIKit::COL_MUTED);
+    TextLabel* title = UIKit::label(QStringLiteral("Invocation"), 40, UIKit::COL_TEXT);
     column->addWidget(small);
     column->addWidget(title);
     EXPECT_EQ(QFontInfo(small->font()).family(), UIKit::BODY_FAMILY);
@@ -151,7 +151,7 @@ TEST(MainWindow, ThemedWindowWithTheGameName) {
     EXPECT_EQ(window->windowTitle(), "Ardanel");
     EXPECT_EQ(window->size(), QSize(1280, 720));
     EXPECT_NE(Theme::of(window.get()), nullptr);
-    const auto labels = window->findChildren<Label*>();
+    const auto labels = window->findChildren<TextLabel*>();
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.front()->text(), "Ardanel");
     window->show();

@@ -1,6 +1,4 @@
 // The visual switches and their settings file.
-#include "engine/frame_clock.h"
-#include "net/user_folder.h"
 #include "ui/visuals.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +9,8 @@
 #include <sstream>
 
 #include "core/settings_file.h"
+#include "engine/frame_clock.h"
+#include "net/user_folder.h"
 #include "support/test_support.h"
 
 namespace ardanel {
