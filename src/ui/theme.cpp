@@ -109,10 +109,6 @@ void Theme::polish(QWidget* widget) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setFrame(true);
 }
 
-void Theme::unpolish(QWidget* widget) {
-    QProxyStyle::unpolish(widget);
-}
-
 ButtonState Theme::_state_of(const QStyleOption* option) {
     if (!(option->state & State_Enabled)) return ButtonState::Disabled;
     const bool down = option->state & (State_Sunken | State_On);

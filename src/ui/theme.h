@@ -53,7 +53,6 @@ class Theme : public QProxyStyle {
 
     // QStyle
     void polish(QWidget* widget) override;
-    void unpolish(QWidget* widget) override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -9,9 +9,20 @@ namespace ardanel {
 
 namespace {
 
+// Art ids can come from the server: only [a-z0-9_] may become part of a path.
+bool _safe_art_id(const QString& id) {
+    if (id.isEmpty()) return false;
+    for (QChar c : id) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_')) return false;
+    }
+    return true;
+}
+
 // What the art lookup can resolve so far: event pictures and the visuals folder.
 QImage _art_picture(const QString& id, bool* cover) {
     *cover = false;
+    if (!_safe_art_id(id)) return {};
     if (id.startsWith(QStringLiteral("event_"))) {
         const QImage event = PictureCache::image(QStringLiteral("assets/ui/events/") + id + ".png");
         if (!event.isNull()) {

@@ -307,6 +307,10 @@ TEST_F(KitStyles, EventArtCoversItsBox) {
         {"assets/visuals/icon_gemmes.png",
          testing::png_bytes(QImage(16, 16, QImage::Format_RGB32))},
         {"assets/visuals/event_nuit.png", testing::png_bytes(QImage(16, 16, QImage::Format_RGB32))},
+        {"assets/ui/events/../visuals/icon_gemmes.png",
+         testing::png_bytes(QImage(16, 16, QImage::Format_RGB32))},
+        {"assets/visuals/Icon_gemmes.png",
+         testing::png_bytes(QImage(16, 16, QImage::Format_RGB32))},
     });
     std::unique_ptr<PictureBox> event(UIKit::art(QStringLiteral("event_fete"), {100, 100}));
     EXPECT_EQ(event->picture().size(), QSize(40, 20));
@@ -314,6 +318,12 @@ TEST_F(KitStyles, EventArtCoversItsBox) {
     std::unique_ptr<PictureBox> icon(UIKit::icon(QStringLiteral("gemmes"), 24));
     EXPECT_EQ(icon->picture().size(), QSize(16, 16));
     EXPECT_FALSE(icon->cover());
+    // Ids from outside become paths only when they are plain lowercase names.
+    for (const char* id : {"event_../visuals/icon_gemmes", "../visuals/icon_gemmes", "Icon_gemmes",
+                           "event_fete.png", "event_fête", ""}) {
+        std::unique_ptr<PictureBox> refused(UIKit::art(QString::fromUtf8(id), {10, 10}));
+        EXPECT_TRUE(refused->picture().isNull()) << id;
+    }
     // Only pictures of the events folder cover.
     std::unique_ptr<PictureBox> other(UIKit::art(QStringLiteral("event_nuit"), {100, 100}));
     EXPECT_FALSE(other->picture().isNull());
