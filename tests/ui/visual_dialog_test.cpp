@@ -11,6 +11,7 @@
 #include "engine/style_panel.h"
 #include "support/test_support.h"
 #include "ui/button.h"
+#include "ui/main_window.h"
 #include "ui/visuals.h"
 
 namespace ardanel {
@@ -24,6 +25,7 @@ struct DialogFixture {
     QPointer<VisualDialog> dialog = new VisualDialog(visuals, &window);
 
     DialogFixture() {
+        theme_root(&window);
         window.resize(1000, 800);
         window.show();
         dialog->setGeometry(window.rect());
@@ -44,6 +46,8 @@ TEST(VisualDialog, OpeningShowsTheSwitchesAndWritesNothing) {
     EXPECT_EQ(spy.count(), 0);
     EXPECT_FALSE(std::filesystem::exists(f.path));
     EXPECT_GE(f.dialog->panel()->width(), 580);
+    f.window.grab().save(
+        QString::fromStdString((testing::build_dir() / "gallery" / "visual_dialog.png").string()));
 }
 
 TEST(VisualDialog, SwitchesAndReduceAllSetTheOptions) {
