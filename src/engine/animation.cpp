@@ -1,6 +1,9 @@
 #include "animation.h"
 
+#include <QRect>
+#include <QSize>
 #include <algorithm>
+#include <cmath>
 
 #include "frame_clock.h"
 
@@ -150,6 +153,25 @@ StepPtr tween(double seconds, std::function<void(double)> apply, QEasingCurve ea
               std::function<void()> on_start) {
     return std::make_unique<TweenStep>(seconds, std::move(apply), easing, std::move(on_start));
 }
+StepPtr tween_property(QObject* obj, const char* property, QVariant to, double seconds,
+                       QEasingCurve easing) {
+    struct State {
+        QPointer<QObject> obj;
+        QByteArray name;
+        QVariant from, to;
+    };
+    auto s = std::make_shared<State>(State{obj, property, {}, std::move(to)});
+    return tween(
+        seconds,
+        [s](double t) {
+            if (s->obj) s->obj->setProperty(s->name.constData(), lerp(s->from, s->to, t));
+        },
+        easing,
+        [s] {
+            if (s->obj) s->from = s->obj->property(s->name.constData());
+        });
+}
+
 StepPtr wait_step(double seconds) {
     return std::make_unique<WaitStep>(seconds);
 }
@@ -172,6 +194,38 @@ QPointF lerp(const QPointF& a, const QPointF& b, double t) {
 QColor lerp(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(lerp(a.redF(), b.redF(), t), lerp(a.greenF(), b.greenF(), t),
                             lerp(a.blueF(), b.blueF(), t), lerp(a.alphaF(), b.alphaF(), t));
+}
+
+QVariant lerp(const QVariant& a, const QVariant& b, double t) {
+    if (t >= 1.0) return b;
+    switch (b.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return lerp(a.toDouble(), b.toDouble(), t);
+        case QMetaType::Int:
+            return int(std::lround(lerp(a.toDouble(), b.toDouble(), t)));
+        case QMetaType::QPointF:
+            return lerp(a.toPointF(), b.toPointF(), t);
+        case QMetaType::QPoint:
+            return lerp(QPointF(a.toPoint()), QPointF(b.toPoint()), t).toPoint();
+        case QMetaType::QSizeF: {
+            const QPointF p = lerp(QPointF(a.toSizeF().width(), a.toSizeF().height()),
+                                   QPointF(b.toSizeF().width(), b.toSizeF().height()), t);
+            return QSizeF(p.x(), p.y());
+        }
+        case QMetaType::QRectF:
+        case QMetaType::QRect: {
+            const QRectF x = a.toRectF(), y = b.toRectF();
+            const QRectF r(lerp(x.topLeft(), y.topLeft(), t),
+                           lerp(x.bottomRight(), y.bottomRight(), t));
+            if (b.typeId() == QMetaType::QRect) return r.toRect();
+            return r;
+        }
+        case QMetaType::QColor:
+            return lerp(a.value<QColor>(), b.value<QColor>(), t);
+        default:
+            return b;
+    }
 }
 
 Animation::Animation(Timeline* timeline, StepPtr step, QObject* context)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +33,10 @@ using StepPtr = std::unique_ptr<Step>;
 // on_start runs once, just before the first apply (to read a starting value).
 StepPtr tween(double seconds, std::function<void(double)> apply,
               QEasingCurve easing = QEasingCurve::Linear, std::function<void()> on_start = {});
+// A tween of a property of obj (a real, a whole number, a point, a size, a rectangle or a
+// colour) from its value when the tween starts to `to`; nothing happens once obj is gone.
+StepPtr tween_property(QObject* obj, const char* property, QVariant to, double seconds,
+                       QEasingCurve easing = QEasingCurve::Linear);
 // A wait of `seconds`.
 StepPtr wait_step(double seconds);
 // A call, made when the step is reached.
@@ -50,6 +55,8 @@ std::vector<StepPtr> steps(S&&... s) {
 double lerp(double a, double b, double t);
 QPointF lerp(const QPointF& a, const QPointF& b, double t);
 QColor lerp(const QColor& a, const QColor& b, double t);
+// The value between two values of the same kind (those tween_property takes); `b` for others.
+QVariant lerp(const QVariant& a, const QVariant& b, double t);
 
 class Timeline;
 

@@ -93,6 +93,40 @@ TEST_F(TweenTest, ZeroLengthStepsAndLerps) {
     EXPECT_NEAR(mid.alphaF(), 0.5, 1e-3);
 }
 
+TEST_F(TweenTest, PropertiesMoveFromTheirValueAtTheStartAndStopWithTheirObject) {
+    Timeline timeline;
+    QObject target;
+    target.setProperty("alpha", 0.2);
+    target.setProperty("where", QPointF(0, 0));
+    target.setProperty("count", 0);
+    target.setProperty("tint", QColor(0, 0, 0));
+    target.setProperty("label", QString("avant"));
+    timeline.play(sequence(steps(
+        wait_step(0.5), parallel(steps(tween_property(&target, "alpha", 1.0, 1.0),
+                                       tween_property(&target, "where", QPointF(100, -50), 1.0),
+                                       tween_property(&target, "count", 10, 1.0),
+                                       tween_property(&target, "tint", QColor(200, 100, 0), 1.0),
+                                       tween_property(&target, "label", QString("après"), 1.0))))));
+    clock().step(0.4);
+    target.setProperty("alpha", 0.6);  // changed before the tween starts: its start value
+    clock().step(0.6);
+    EXPECT_DOUBLE_EQ(target.property("alpha").toDouble(), 0.8);
+    EXPECT_EQ(target.property("where").toPointF(), QPointF(50, -25));
+    EXPECT_EQ(target.property("count").toInt(), 5);
+    EXPECT_EQ(target.property("tint").value<QColor>(), QColor(100, 50, 0));
+    EXPECT_EQ(target.property("label").toString(), "après");  // no value between two texts
+    clock().step(0.6);
+    EXPECT_DOUBLE_EQ(target.property("alpha").toDouble(), 1.0);
+    EXPECT_EQ(target.property("where").toPointF(), QPointF(100, -50));
+
+    auto* gone = new QObject();
+    gone->setProperty("alpha", 0.0);
+    timeline.play(tween_property(gone, "alpha", 1.0, 1.0));
+    clock().step(0.5);
+    delete gone;
+    clock().step(1.0);  // the tween ends without touching it
+}
+
 TEST_F(TimelineTest, TimedWaitsEndOnTimeAtTheTimelineSpeed) {
     struct Case {
         double speed, seconds, ends_after;
