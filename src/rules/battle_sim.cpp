@@ -11,7 +11,6 @@
 #include "core/text.h"
 #include "data_cache.h"
 #include "hero_kits.h"
-#include "stage_data.h"
 
 namespace ardanel {
 
@@ -159,56 +158,93 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
                        bool guarantee) {
     const Record& players = player_team.is_array() ? player_team : empty_array();
     const Record& enemies = enemy_team.is_array() ? enemy_team : empty_array();
-    _result.attacker_power = StageData::team_power(players);
-    _result.required_power = StageData::team_power(enemies);
-    _result.power_guaranteed = guarantee && !players.empty() && !enemies.empty() &&
-                               _result.attacker_power >= _result.required_power;
     _max_rounds = rounds > 0 ? rounds : CombatConfig::MAX_ROUNDS;
-
     _kits = _kit_catalogue();
     _units.reserve(players.size() + enemies.size());
     _order.reserve(players.size() + enemies.size());
     _foes.reserve(players.size() + enemies.size());
-    for (const auto& unit : players) _add_unit(unit, 0, _kits->max_awakening);
-    for (const auto& unit : enemies) _add_unit(unit, 1, _kits->max_awakening);
+    // Each side's power as StageData::team_power counts it, from the stats read here.
+    for (const auto& unit : players) {
+        _result.attacker_power += CombatConfig::power(_add_unit(unit, 0, _kits->max_awakening));
+    }
+    for (const auto& unit : enemies) {
+        _result.required_power += CombatConfig::power(_add_unit(unit, 1, _kits->max_awakening));
+    }
+    _result.power_guaranteed = guarantee && !players.empty() && !enemies.empty() &&
+                               _result.attacker_power >= _result.required_power;
     _result.unit_count = static_cast<int32_t>(_units.size());
     _result.events.reserve(512);
     _result.snapshots.reserve(_units.size() * 128);
 }
 
-void BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_max) {
+UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_max) {
     Unit u;
     u.idx = static_cast<int16_t>(_units.size());
     u.side = side;
-    const std::string role = get_string(unit, "role");
+    // One pass over the unit's keys: a battle unit holds a dozen, and looking each up by name
+    // costs more than the whole set-up otherwise.
+    static const Record null_value;
+    const Record* role = &null_value;
+    const Record* element = &null_value;
+    const Record* id = &null_value;
+    const Record* mechanic = &null_value;
+    const Record* awakening = &null_value;
+    const Record* stats_rec = &null_value;
+    const Record* passive = &null_value;
+    const Record* bonus_rec = &null_value;
+    if (unit.is_object()) {
+        for (const auto& [key, value] : unit.get_ref<const Record::object_t&>()) {
+            const std::string_view k = key;
+            if (k == "role")
+                role = &value;
+            else if (k == "element")
+                element = &value;
+            else if (k == "id")
+                id = &value;
+            else if (k == "boss_mechanic")
+                mechanic = &value;
+            else if (k == "awakening")
+                awakening = &value;
+            else if (k == "stats")
+                stats_rec = &value;
+            else if (k == "passive")
+                passive = &value;
+            else if (k == "bonus")
+                bonus_rec = &value;
+        }
+    }
+    const auto text = [](const Record* v) {
+        return v->is_string() ? std::string_view(v->get_ref<const std::string&>())
+                              : std::string_view();
+    };
     // Role follows the order of CombatConfig::ROLES.
-    const auto found = std::find(CombatConfig::ROLES.begin(), CombatConfig::ROLES.end(), role);
+    const auto found =
+        std::find(CombatConfig::ROLES.begin(), CombatConfig::ROLES.end(), text(role));
     u.role = static_cast<Role>(found - CombatConfig::ROLES.begin());
-    u.element = _element_index(get_string(unit, "element"));
+    u.element = _element_index(text(element));
 
-    const std::string mechanic = get_string(unit, "boss_mechanic");
-    const std::string id = get_string(unit, "id");
-    if (!mechanic.empty()) {
-        u.kit = &_find(_kits->bosses, mechanic, _kits->none);
-    } else if (get_int(unit, "awakening", 0) >= awakening_max) {
-        u.kit = &_find(_kits->awakened, id, _kits->none);
+    if (!text(mechanic).empty()) {
+        u.kit = &_find(_kits->bosses, text(mechanic), _kits->none);
+    } else if (to_int(*awakening, 0) >= awakening_max) {
+        u.kit = &_find(_kits->awakened, text(id), _kits->none);
     } else {
-        u.kit = &_find(_kits->heroes, id, _kits->none);
+        u.kit = &_find(_kits->heroes, text(id), _kits->none);
     }
 
-    const Record& stats = get_object(unit, "stats");
-    u.max_hp = u.hp = get_int(stats, "hp");
-    u.atk = get_int(stats, "atk");
-    u.def = get_int(stats, "def");
-    u.spd = get_int(stats, "spd");
+    const UnitStats stats =
+        CombatConfig::stats_from(stats_rec->is_object() ? *stats_rec : empty_object());
+    u.max_hp = u.hp = stats.hp;
+    u.atk = stats.atk;
+    u.def = stats.def;
+    u.spd = stats.spd;
 
-    if (const CampPassive* camp = CombatConfig::camp(get_string(unit, "passive"))) {
+    if (const CampPassive* camp = CombatConfig::camp(text(passive))) {
         u.heal_mult = camp->heal_mult;
         u.dmg_mult = camp->dmg_mult;
         u.kill_energy = camp->kill_energy;
         u.start_energy = camp->start_energy;
     }
-    const Record& bonus = get_object(unit, "bonus");
+    const Record& bonus = bonus_rec->is_object() ? *bonus_rec : empty_object();
     if (!bonus.empty()) {
         u.heal_mult *= 1.0 + get_double(bonus, "heal_pct") / 100.0;
         u.dmg_mult *= 1.0 + get_double(bonus, "dmg_pct") / 100.0;
@@ -236,6 +272,7 @@ void BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_max) {
     u.heal = k.heal.value_or(base.heal.value_or(0.0));
     u.stun_chance = k.stun_chance.value_or(base.stun_chance.value_or(0.0));
     _units.push_back(u);
+    return stats;
 }
 
 BattleEvent& BattleSim::_log(BattleEventType type, int unit) {
@@ -247,7 +284,8 @@ BattleEvent& BattleSim::_log(BattleEventType type, int unit) {
 
 void BattleSim::_snapshot() {
     BattleEvent& e = _log(BattleEventType::Snapshot);
-    e.ref = static_cast<int32_t>(_result.snapshots.size());
+    const size_t first = _result.snapshots.size();
+    e.ref = static_cast<int32_t>(first);
     for (const Unit& u : _units) {
         _result.snapshots.push_back({u.hp, u.max_hp, u.shield, static_cast<int32_t>(u.energy),
                                      u.stun, u.taunt, u.burn, u.wound});
@@ -268,7 +306,7 @@ int BattleSim::_alive_count(int side) const {
 }
 
 BattleResult BattleSim::run() {
-    if (_ran) return _result;
+    if (_ran) return {};
     _ran = true;
     _log(BattleEventType::Start);
     _snapshot();
@@ -316,7 +354,7 @@ BattleResult BattleSim::run() {
     BattleEvent& end = _log(BattleEventType::End);
     end.winner = _result.winner;
     end.n = _result.rounds;
-    return _result;
+    return std::move(_result);
 }
 
 void BattleSim::_turn(Unit& u) {

@@ -12,6 +12,7 @@
 
 #include "core/record.h"
 #include "core/rng.h"
+#include "rules/combat_config.h"
 
 namespace ardanel {
 
@@ -146,6 +147,7 @@ class BattleSim {
     BattleSim(const BattleSim&) = delete;
     BattleSim& operator=(const BattleSim&) = delete;
 
+    // Plays the whole battle; the object is then spent (a second call answers an empty result).
     BattleResult run();
 
     struct KitCatalogue;
@@ -173,7 +175,7 @@ class BattleSim {
     };
 
     void _setup(const Record& player_team, const Record& enemy_team, int rounds, bool guarantee);
-    void _add_unit(const Record& unit, uint8_t side, int awakening_max);
+    UnitStats _add_unit(const Record& unit, uint8_t side, int awakening_max);
     BattleEvent& _log(BattleEventType type, int unit = -1);
     void _snapshot();
     void _turn(Unit& u);

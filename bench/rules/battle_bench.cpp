@@ -1,0 +1,90 @@
+// A typical story fight: the four starter heroes at level 20 against a four-enemy stage of the
+// second chapter, run as the offline fight runs it, with a fresh seed per battle.
+
+#include <benchmark/benchmark.h>
+
+#include "core/packaged_files.h"
+#include "rules/awakening_config.h"
+#include "rules/battle_sim.h"
+#include "rules/stage_data.h"
+
+namespace ardanel {
+namespace {
+
+struct StageFight {
+    Record team = Record::array();
+    Record enemies;
+    StageFight() {
+        const StageData stages;
+        const Record catalogue = PackagedFiles::data("heroes");
+        const Record& heroes = get_array(catalogue, "heroes");
+        for (const char* id : {"brann", "pip", "elwin", "ilo"}) {
+            for (const Record& h : heroes) {
+                if (get_string(h, "id") == id) {
+                    team.push_back(StageData::hero_unit(h, 0, 20, "Lumière", empty_stat_bonus()));
+                }
+            }
+        }
+        enemies = stages.enemy_units(12);
+    }
+};
+
+const StageFight& fight() {
+    static const StageFight f;
+    return f;
+}
+
+void BM_StageBattleTyped(benchmark::State& state) {
+    const StageFight& f = fight();
+    uint64_t seed = 1;
+    double events = 0, rounds = 0;
+    for (auto _ : state) {
+        BattleSim sim(f.team, f.enemies, seed++);
+        BattleResult result = sim.run();
+        events += static_cast<double>(result.events.size());
+        rounds += result.rounds;
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations());
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["events"] = events / n;
+    state.counters["rounds"] = rounds / n;
+}
+BENCHMARK(BM_StageBattleTyped);
+
+void BM_StageBattleWithRecord(benchmark::State& state) {
+    const StageFight& f = fight();
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        BattleSim sim(f.team, f.enemies, seed++);
+        Record rec = sim.run().to_record();
+        benchmark::DoNotOptimize(rec);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StageBattleWithRecord);
+
+void BM_ResultToRecord(benchmark::State& state) {
+    const StageFight& f = fight();
+    const BattleResult result = BattleSim(f.team, f.enemies, 7).run();
+    for (auto _ : state) {
+        Record rec = result.to_record();
+        benchmark::DoNotOptimize(rec);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ResultToRecord);
+
+void BM_ResultFromRecord(benchmark::State& state) {
+    const StageFight& f = fight();
+    const Record rec = BattleSim(f.team, f.enemies, 7).run().to_record();
+    for (auto _ : state) {
+        BattleResult back = BattleResult::from_record(rec);
+        benchmark::DoNotOptimize(back);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ResultFromRecord);
+
+}  // namespace
+}  // namespace ardanel
