@@ -17,9 +17,7 @@ const Record& AwakeningConfig::cfg() {
     return file.get();
 }
 
-int AwakeningConfig::max_awakening() {
-    return static_cast<int>(get_int(cfg(), "max", 0));
-}
+int AwakeningConfig::max_awakening() { return static_cast<int>(get_int(cfg(), "max", 0)); }
 
 int AwakeningConfig::max_level(int awakening) {
     const int top = std::max(0, max_awakening());

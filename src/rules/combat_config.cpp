@@ -8,14 +8,10 @@ namespace ardanel {
 
 double CombatConfig::rarity_mult(int rarity) {
     switch (rarity) {
-        case 3:
-            return 1.0;
-        case 4:
-            return 1.2;
-        case 5:
-            return 1.4;
-        default:
-            return 0.0;
+        case 3: return 1.0;
+        case 4: return 1.2;
+        case 5: return 1.4;
+        default: return 0.0;
     }
 }
 

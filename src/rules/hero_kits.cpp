@@ -15,9 +15,7 @@ Record HeroKits::config() {
     return out;
 }
 
-Record HeroKits::kit(const Record& unit) {
-    return kit(unit, config());
-}
+Record HeroKits::kit(const Record& unit) { return kit(unit, config()); }
 
 Record HeroKits::kit(const Record& unit, const Record& catalogue) {
     const std::string mechanic = get_string(unit, "boss_mechanic");
@@ -26,16 +24,15 @@ Record HeroKits::kit(const Record& unit, const Record& catalogue) {
     }
     Record k = get_object(get_object(catalogue, "heroes"), get_string(unit, "id"));
     const Record& awakened = get_object(k, "awakened");
-    if (!awakened.empty() && get_int(unit, "awakening", 0) >= AwakeningConfig::max_awakening()) {
+    if (!awakened.empty() &&
+        get_int(unit, "awakening", 0) >= AwakeningConfig::max_awakening()) {
         const Record overrides = awakened;  // copy: writing into k may move the original
         for (const auto& [key, value] : overrides.items()) k[key] = value;
     }
     return k;
 }
 
-Record HeroKits::skill(const Record& unit) {
-    return skill_of(unit, kit(unit));
-}
+Record HeroKits::skill(const Record& unit) { return skill_of(unit, kit(unit)); }
 
 Record HeroKits::skill_of(const Record& unit, const Record& kit) {
     Record s = CombatConfig::skill(get_string(unit, "role"));

@@ -136,8 +136,7 @@ Record StageData::enemy_units(int stage_index) const {
 int64_t StageData::team_power(const Record& units) {
     int64_t total = 0;
     if (!units.is_array()) return 0;
-    for (const auto& u : units)
-        total += CombatConfig::power(CombatConfig::stats_from(get_object(u, "stats")));
+    for (const auto& u : units) total += CombatConfig::power(CombatConfig::stats_from(get_object(u, "stats")));
     return total;
 }
 
