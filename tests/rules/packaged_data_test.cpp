@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "core/packaged_files.h"
+#include "packaged_checks.h"
 #include "rules/awakening_config.h"
 #include "rules/combat_config.h"
 #include "rules/stage_data.h"
 
 namespace ardanel {
 namespace {
+
+using testing::is_art_id;
+using testing::is_text;
+using testing::is_whole;
 
 const std::vector<std::string> STARTERS{"brann", "pip", "elwin", "ilo"};
 const std::vector<std::string> SIGNATURE_HEROES{"aurelion", "nyx", "valkor", "sylene", "vesper"};
@@ -28,21 +33,6 @@ const std::set<std::string> CAMPS{"Lumière", "Ombre"};
 template <size_t N>
 bool listed(const std::array<std::string_view, N>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-// Ids that name art and files: lowercase letters, digits and underscores.
-bool is_art_id(const std::string& id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-}
-
-bool is_text(const Record& rec, const char* key) {
-    return has_key(rec, key) && rec[key].is_string() && !rec[key].get<std::string>().empty();
-}
-
-bool is_whole(const Record& rec, const char* key) {
-    return has_key(rec, key) && rec[key].is_number_integer();
 }
 
 Record heroes() {
