@@ -173,8 +173,11 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
     _result.power_guaranteed = guarantee && !players.empty() && !enemies.empty() &&
                                _result.attacker_power >= _result.required_power;
     _result.unit_count = static_cast<int32_t>(_units.size());
-    _result.events.reserve(512);
-    _result.snapshots.reserve(_units.size() * 128);
+    // Room for the longest log: one snapshot per turn, and a few events per turn.
+    const size_t n = _units.size();
+    const size_t turns = n * static_cast<size_t>(_max_rounds) + 4;
+    _result.events.reserve(std::min<size_t>(turns * 4, 4096));
+    _result.snapshots.reserve(std::min<size_t>(turns * n, 1 << 16));
 }
 
 UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_max) {
@@ -271,15 +274,9 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     u.taunt_turns = k.taunt.value_or(base.taunt.value_or(0));
     u.heal = k.heal.value_or(base.heal.value_or(0.0));
     u.stun_chance = k.stun_chance.value_or(base.stun_chance.value_or(0.0));
+    _alive[side] += u.alive() ? 1 : 0;
     _units.push_back(u);
     return stats;
-}
-
-BattleEvent& BattleSim::_log(BattleEventType type, int unit) {
-    BattleEvent& e = _result.events.emplace_back();
-    e.type = type;
-    e.unit = static_cast<int16_t>(unit);
-    return e;
 }
 
 void BattleSim::_snapshot() {
@@ -290,19 +287,6 @@ void BattleSim::_snapshot() {
         _result.snapshots.push_back({u.hp, u.max_hp, u.shield, static_cast<int32_t>(u.energy),
                                      u.stun, u.taunt, u.burn, u.wound});
     }
-}
-
-bool BattleSim::_side_alive(int side) const {
-    for (const Unit& u : _units) {
-        if (u.side == side && u.alive()) return true;
-    }
-    return false;
-}
-
-int BattleSim::_alive_count(int side) const {
-    int n = 0;
-    for (const Unit& u : _units) n += (u.side == side && u.alive()) ? 1 : 0;
-    return n;
 }
 
 BattleResult BattleSim::run() {
@@ -330,9 +314,9 @@ BattleResult BattleSim::run() {
                 _power_finish();
             }
             _snapshot();
-            if (!_side_alive(1)) {
+            if (_alive[1] == 0) {
                 _result.winner = BattleWinner::Player;
-            } else if (!_side_alive(0)) {
+            } else if (_alive[0] == 0) {
                 _result.winner = BattleWinner::Enemy;
             }
             if (_result.winner != BattleWinner::None) {
@@ -452,8 +436,7 @@ BattleSim::Unit* BattleSim::_weakest_foe(const Unit& u) {
 }
 
 bool BattleSim::_rescue(Unit& tgt, int64_t& dmg) {
-    if (!_result.power_guaranteed || tgt.side != 0 || dmg - tgt.shield < tgt.hp ||
-        _alive_count(0) != 1) {
+    if (!_result.power_guaranteed || tgt.side != 0 || dmg - tgt.shield < tgt.hp || _alive[0] != 1) {
         return false;
     }
     dmg = tgt.shield + tgt.hp - 1;
@@ -468,6 +451,7 @@ void BattleSim::_take(Unit& tgt, int64_t dmg, int64_t& absorbed) {
 }
 
 void BattleSim::_die(Unit& u) {
+    --_alive[u.side];
     u.shield = 0;
     u.stun = u.taunt = u.burn = u.wound = 0;
     u.burn_dmg = 0;

@@ -176,7 +176,12 @@ class BattleSim {
 
     void _setup(const Record& player_team, const Record& enemy_team, int rounds, bool guarantee);
     UnitStats _add_unit(const Record& unit, uint8_t side, int awakening_max);
-    BattleEvent& _log(BattleEventType type, int unit = -1);
+    BattleEvent& _log(BattleEventType type, int unit = -1) {
+        BattleEvent& e = _result.events.emplace_back();
+        e.type = type;
+        e.unit = static_cast<int16_t>(unit);
+        return e;
+    }
     void _snapshot();
     void _turn(Unit& u);
     Unit* _basic_target(const Unit& u);
@@ -190,8 +195,6 @@ class BattleSim {
     void _give_shield(Unit& tgt, int64_t amount);
     void _change_energy(Unit& tgt, int64_t amount);
     void _power_finish();
-    bool _side_alive(int side) const;
-    int _alive_count(int side) const;
     Unit* _most_hurt(int side);
     Unit* _weakest_foe(const Unit& u);
     // Skills and statuses.
@@ -209,6 +212,7 @@ class BattleSim {
     std::vector<Unit> _units;
     std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill
     BattleResult _result;
+    int _alive[2] = {0, 0};  // living units of each side
     int _max_rounds = 0;
     bool _rescue_flag = false;
     bool _ran = false;
