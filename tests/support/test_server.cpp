@@ -95,6 +95,10 @@ TestServer::TestServer() {
 
             auto kept = std::make_shared<QHttpServerResponder>(std::move(responder));
             if (const ScriptedAnswer* a = _find(method, route)) {
+                if (a->held) {
+                    _held.push_back({method, route, std::move(kept)});
+                    return;
+                }
                 _reply(*a, kept);
             } else {
                 _reply(ScriptedAnswer::json({{"detail", "route not scripted"}}, 404), kept);
@@ -129,26 +133,8 @@ void TestServer::_reply(const ScriptedAnswer& a, std::shared_ptr<QHttpServerResp
         _open.push_back(std::move(responder));
         return;
     }
-    if (a.trickle_ms > 0) {
-        // Written straight to the socket so that the body can come byte by byte.
-        QPointer<QTcpSocket> socket = responder->socket();
-        _open.push_back(responder);
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
-        head += "Content-Type: " + a.content_type + "\r\n";
-        head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n";
-        socket->write(head);
-        auto timer = new QTimer(this);
-        auto sent = std::make_shared<qsizetype>(0);
-        const QByteArray body = a.body;
-        connect(timer, &QTimer::timeout, timer, [timer, socket, sent, body] {
-            if (!socket || *sent >= body.size()) {
-                timer->deleteLater();
-                return;
-            }
-            socket->write(body.mid(*sent, 1));
-            ++*sent;
-        });
-        timer->start(a.trickle_ms);
+    if (a.trickle_ms > 0 || a.stall_after >= 0 || !a.announce_length) {
+        _reply_raw(a, std::move(responder));
         return;
     }
     const auto status = static_cast<QHttpServerResponder::StatusCode>(a.status);
@@ -162,6 +148,65 @@ void TestServer::_reply(const ScriptedAnswer& a, std::shared_ptr<QHttpServerResp
         return;
     }
     responder->write(a.body, a.content_type, status);
+}
+
+// Written straight to the socket, so that the body can come byte by byte, stop part-way or end
+// with the connection.
+void TestServer::_reply_raw(const ScriptedAnswer& a,
+                            std::shared_ptr<QHttpServerResponder> responder) {
+    QPointer<QTcpSocket> socket = responder->socket();
+    _open.push_back(responder);
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
+    head += "Content-Type: " + a.content_type + "\r\n";
+    if (a.announce_length) {
+        head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+    } else {
+        head += "Connection: close\r\n";
+    }
+    socket->write(head + "\r\n");
+    if (a.stall_after >= 0) {
+        socket->write(a.body.left(a.stall_after));
+        return;
+    }
+    if (a.trickle_ms <= 0) {
+        socket->write(a.body);
+        if (!a.announce_length) socket->disconnectFromHost();
+        return;
+    }
+    auto timer = new QTimer(this);
+    auto sent = std::make_shared<qsizetype>(0);
+    const QByteArray body = a.body;
+    connect(timer, &QTimer::timeout, timer, [timer, socket, sent, body] {
+        if (!socket || *sent >= body.size()) {
+            timer->deleteLater();
+            return;
+        }
+        socket->write(body.mid(*sent, 1));
+        ++*sent;
+    });
+    timer->start(a.trickle_ms);
+}
+
+void TestServer::release(const std::string& path) {
+    std::vector<Held> still;
+    for (Held& h : std::exchange(_held, {})) {
+        if (h.path != path) {
+            still.push_back(std::move(h));
+            continue;
+        }
+        const ScriptedAnswer* a = _find(h.method, h.path);
+        ScriptedAnswer answer =
+            a ? *a : ScriptedAnswer::json({{"detail", "route not scripted"}}, 404);
+        answer.held = false;
+        _reply(answer, std::move(h.responder));
+    }
+    _held = std::move(still);
+}
+
+int TestServer::count(const std::string& path) const {
+    return static_cast<int>(std::count_if(_log.begin(), _log.end(), [&](const LoggedRequest& r) {
+        return r.path.substr(0, r.path.find('?')) == path;
+    }));
 }
 
 quint16 TestServer::refused_port() {

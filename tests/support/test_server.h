@@ -1,6 +1,7 @@
 #pragma once
 // A scripted game server for tests, on 127.0.0.1 with a port of its own: answers by route
-// (status, body, delay), a silent answer and a trickling one, and a log of every request.
+// (status, body, delay), a silent answer, a trickling one, one held until the test releases it,
+// one that stops part-way, and a log of every request.
 
 #include <QByteArray>
 #include <QHttpServer>
@@ -25,6 +26,9 @@ struct ScriptedAnswer {
     int delay_ms = 0;     // wait before answering
     bool silent = false;  // take the request and never answer
     int trickle_ms = 0;   // above 0: the headers at once, then one body byte every trickle_ms
+    bool held = false;    // kept until release() answers it with the route's answer of then
+    qsizetype stall_after = -1;   // 0 or more: the headers, this many body bytes, then silence
+    bool announce_length = true;  // false: no Content-Length, the body ends with the connection
 
     static ScriptedAnswer json(const Record& body, int status = 200);
     static ScriptedAnswer text(QByteArray body, int status, QByteArray content_type = "text/html");
@@ -60,7 +64,12 @@ class TestServer : public QObject {
     void answer_json(const std::string& method, const std::string& path, const Record& body,
                      int status = 200);
 
+    // Answers the held requests of a path (without its query).
+    void release(const std::string& path);
+
     const std::vector<LoggedRequest>& requests() const { return _log; }
+    // How many requests a path (without its query) received.
+    int count(const std::string& path) const;
     void clear_log() { _log.clear(); }
 
     // A local port that refuses connections.
@@ -69,6 +78,7 @@ class TestServer : public QObject {
   private:
     const ScriptedAnswer* _find(const std::string& method, const std::string& path) const;
     void _reply(const ScriptedAnswer& a, std::shared_ptr<QHttpServerResponder> responder);
+    void _reply_raw(const ScriptedAnswer& a, std::shared_ptr<QHttpServerResponder> responder);
 
     QHttpServer _server;
     quint16 _port = 0;
@@ -76,6 +86,12 @@ class TestServer : public QObject {
     std::vector<LoggedRequest> _log;
     // Answers kept open (silent, delayed or trickling) until they end or the server stops.
     std::vector<std::shared_ptr<QHttpServerResponder>> _open;
+    struct Held {
+        std::string method;
+        std::string path;
+        std::shared_ptr<QHttpServerResponder> responder;
+    };
+    std::vector<Held> _held;
 };
 
 }  // namespace ardanel::testing
