@@ -36,6 +36,7 @@ const char* KITS = R"({
     "breaker": {"start_energy": 100, "shield_break": true, "ally_shield": 0.1},
     "sharp": {"full_hp_damage": 1.5},
     "slayer": {"vs_tank": 2.0},
+    "berserk": {"rage": 2.0},
     "shell": {"incoming": 0.5},
     "rising": {"start_energy": 100, "name": "Éveil", "mult": 1.0,
                "awakened": {"mult": 2.0, "name": "Plein éveil"}}
@@ -309,6 +310,21 @@ TEST_F(BattleRules, HitFactorsOfKitsAndCamps) {
                       team({fighter(c.target_role, "Eau", 1000, 1, 0, 1, c.target_id)}), rng, 1,
                       false);
         EXPECT_EQ(lines_from_round(sim.run(), 1)[2], c.line) << c.attacker << " " << c.passive;
+    }
+}
+
+TEST_F(BattleRules, RageFromHalfHealthDown) {
+    // The enemy strikes first for its attack; the berserker then hits back for 100 raw.
+    const struct {
+        int enemy_atk;
+        const char* line;
+    } cases[] = {{600, "damage 0>1 200/0"}, {500, "damage 0>1 200/0"}, {499, "damage 0>1 100/0"}};
+    for (const auto& c : cases) {
+        ScriptedRng rng{1, 0.5, 1, 0.5};
+        BattleSim sim(team({fighter("Attaquant", "Eau", 1000, 100, 0, 100, "berserk")}),
+                      team({fighter("Soutien", "Eau", 100000, c.enemy_atk, 0, 200)}), rng, 1,
+                      false);
+        EXPECT_EQ(lines_from_round(sim.run(), 1)[5], c.line) << c.enemy_atk;
     }
 }
 
