@@ -148,6 +148,21 @@ TEST(PlayerDataState, StoryScenesSeenHereAreKept) {
     EXPECT_EQ(p.story_seen, Record::array({"intro", "chap2", "ici"}));
 }
 
+TEST(PlayerDataState, PresetsAreCleanedAgainstTheNewCollection) {
+    PlayerSession s;
+    PlayerData& p = *s.player;
+    p.apply_state(Record{{"collection", {{"brann", 1}, {"pip", 1}}}});
+    p.apply_state(parse_json(R"({"collection": {"pip": 1, "ilo": 2},
+        "team_presets": [["brann", "pip", "pip"], ["ilo"]],
+        "team_preset_gear": [{"brann": {"arme": "i1"}, "pip": {"arme": "i2"}},
+                             {"ilo": {"arme": 7, "tete": "i3"}}],
+        "team_preset_names": ["  Raid\tdu   soir ", ""]})"));
+    EXPECT_EQ(p.team_presets, parse_json(R"([["pip"], ["ilo"], []])"));
+    EXPECT_EQ(p.team_preset_gear,
+              parse_json(R"([{"pip": {"arme": "i2"}}, {"ilo": {"tete": "i3"}}, {}])"));
+    EXPECT_EQ(p.team_preset_names, Record::array({"Raid du soir", "Équipe 2", "Équipe 3"}));
+}
+
 TEST(PlayerDataState, NewMailNotices) {
     struct Case {
         int64_t before, after;
