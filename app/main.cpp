@@ -1,16 +1,46 @@
-// The ardanel executable: packaged files beside the program, the settings singletons, then the
-// main window.
+// The ardanel executable: packaged files beside the program, the run's singletons in their
+// order, then the main window.
 #include <QApplication>
+#include <memory>
 
 #include "core/packaged_files.h"
+#include "net/api.h"
+#include "state/content_pack.h"
+#include "state/player_data.h"
 #include "ui/main_window.h"
 #include "ui/visuals.h"
+
+namespace ardanel {
+namespace {
+
+// ---- Start-up of the run's singletons -------------------------------------------------------
+// Content packs first (a pack must be mounted before any packaged file is read), then the
+// server link, then the settings singletons, then the player state, which reads all of them.
+// They live until the end of main, after the main window is gone.
+struct RunSingletons {
+    std::unique_ptr<ContentPack> content;
+    std::unique_ptr<Api> api;
+    std::unique_ptr<PlayerData> player;
+};
+
+void start_run_singletons(RunSingletons& run) {
+    run.content = std::make_unique<ContentPack>();
+    run.api = std::make_unique<Api>();
+    Visuals::instance();
+    // STAND-IN: the sound settings singleton is created here once it exists.
+    run.player = std::make_unique<PlayerData>(*run.api);
+}
+// ---------------------------------------------------------------------------------------------
+
+}  // namespace
+}  // namespace ardanel
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ardanel"));
     ardanel::PackagedFiles::set_root(QApplication::applicationDirPath().toStdString());
-    ardanel::Visuals::instance();
+    ardanel::RunSingletons run;
+    ardanel::start_run_singletons(run);
     auto window = ardanel::make_main_window();
     window->show();
     return QApplication::exec();

@@ -1,0 +1,37 @@
+// The offline start of a run: the save (or a new game), the quest periods and the starters.
+
+#include "core/clock.h"
+#include "state/player_data.h"
+#include "state/rule_books.h"
+
+namespace ardanel {
+
+void PlayerData::_start_offline() {
+    load_game();
+    const PeriodKeys keys = QuestSystem::period_keys(app_clock(), static_cast<int>(day_offset));
+    quests->refresh(keys.day, keys.week);
+    _give_starters();
+    // The starter gear and the pioneer title are given next, by the gear and shop actions.
+}
+
+void PlayerData::_give_starters() {
+    // Runs at every offline start, so a starter missing from a save comes back with one copy.
+    for (const std::string_view id : STARTERS) {
+        const std::string key(id);
+        if (!collection.contains(key)) collection[key] = 1;
+    }
+    if (team.empty()) {
+        team = Record::array();
+        for (const std::string_view id : STARTERS) team.push_back(std::string(id));
+    }
+    save_game();
+}
+
+// STAND-IN until the save file is written and read: every offline run starts as a new game.
+bool PlayerData::load_game() {
+    return false;
+}
+
+void PlayerData::save_game() {}
+
+}  // namespace ardanel

@@ -1,0 +1,14 @@
+#pragma once
+// The rule books the player state holds or cleans its records with.
+
+#include "core/record.h"
+#include "rules/achievement_config.h"
+#include "rules/gacha_system.h"
+#include "rules/quest_system.h"
+#include "rules/strategy_config.h"
+
+// The wardrobe names a member slots(), which Qt's keyword macro would swallow.
+#pragma push_macro("slots")
+#undef slots
+#include "rules/cosmetic_config.h"
+#pragma pop_macro("slots")
