@@ -171,6 +171,22 @@ TEST(SaveFile, AnUnreadableSaveIsSetAsideByteForByteAndTheGameStarts) {
     EXPECT_EQ(_files(s.folder.path()), expected);
 }
 
+TEST(SaveFile, AnUnreadableSaveThatCannotBeSetAsideIsNeverWrittenOver) {
+    ScopedClock time;
+    PlayerSession s(false);
+    // Every name it could be set aside under is taken.
+    const std::string base = PlayerData::save_path() + SaveData::SET_ASIDE_MARK + "20251229-092000";
+    _write(base, "taken");
+    for (int n = 2; n <= 100; ++n) _write(base + "-" + std::to_string(n), "taken");
+    _write(PlayerData::save_path(), "{broken");
+    s.start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(_errors(s.log), 1u);
+    s.player->gems = 500;
+    s.player->save_game();
+    EXPECT_EQ(_read(PlayerData::save_path()), "{broken");
+}
+
 // Lets files grow to `bytes` at most for its lifetime: a write beyond fails as on a full disk.
 class ScopedFileSizeLimit {
   public:
