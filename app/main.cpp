@@ -1,11 +1,14 @@
-// The ardanel executable.
-#include <QCoreApplication>
+// The ardanel executable: packaged files beside the program, the run's singletons, then the
+// main window.
+#include <QApplication>
 #include <memory>
 
 #include "core/packaged_files.h"
 #include "net/api.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
+#include "ui/main_window.h"
+#include "ui/visuals.h"
 
 namespace ardanel {
 namespace {
@@ -23,7 +26,8 @@ struct RunSingletons {
 void start_run_singletons(RunSingletons& run) {
     run.content = std::make_unique<ContentPack>();
     run.api = std::make_unique<Api>();
-    // STAND-IN: the sound and visual settings singletons are created here once they exist.
+    Visuals::instance();
+    // STAND-IN: the sound settings singleton is created here once it exists.
     run.player = std::make_unique<PlayerData>(*run.api);
 }
 // ---------------------------------------------------------------------------------------------
@@ -32,11 +36,12 @@ void start_run_singletons(RunSingletons& run) {
 }  // namespace ardanel
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ardanel"));
-    ardanel::PackagedFiles::set_root(QCoreApplication::applicationDirPath().toStdString());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ardanel"));
+    ardanel::PackagedFiles::set_root(QApplication::applicationDirPath().toStdString());
     ardanel::RunSingletons run;
     ardanel::start_run_singletons(run);
-    // STAND-IN: the main screen is built and shown here, and the event loop runs while it lives.
-    return 0;
+    auto window = ardanel::make_main_window();
+    window->show();
+    return QApplication::exec();
 }

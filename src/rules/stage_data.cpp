@@ -119,18 +119,25 @@ Record StageData::enemy_units(int stage_index) const {
             s.hp = static_cast<int64_t>(
                 std::trunc(static_cast<double>(s.hp) * CombatConfig::BOSS_HP_MULT));
         }
-        Record u = Record::object();
-        u["id"] = id;
-        u["name"] = get_string(monster, "name");
-        u["role"] = get_string(monster, "role");
-        u["element"] = get_string(monster, "element");
-        u["rarity"] = rarity;
-        u["boss"] = boss;
-        u["level"] = level;
-        u["stats"] = CombatConfig::stats_record(s);
-        out.push_back(std::move(u));
+        out.push_back(enemy_unit(id, monster, rarity, boss, level, s));
     }
     return out;
+}
+
+Record StageData::enemy_unit(const std::string& id, const Record& monster, int64_t rarity,
+                             bool boss, int64_t level, const UnitStats& stats,
+                             const std::string& boss_mechanic) {
+    Record u = Record::object();
+    u["id"] = id;
+    u["name"] = get_string(monster, "name");
+    u["role"] = get_string(monster, "role");
+    u["element"] = get_string(monster, "element");
+    u["rarity"] = rarity;
+    u["boss"] = boss;
+    if (!boss_mechanic.empty()) u["boss_mechanic"] = boss_mechanic;
+    u["level"] = level;
+    u["stats"] = CombatConfig::stats_record(stats);
+    return u;
 }
 
 int64_t StageData::team_power(const Record& units) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/record.h"
+#include "rules/combat_config.h"
 
 namespace ardanel {
 
@@ -30,6 +31,11 @@ public:
     static Record hero_unit(const Record& hero, int awakening = 0, int level = 1,
                             const std::string& player_camp = "",
                             const Record& bonus = Record::object());
+    // One enemy unit of a monster record (its name, role and element); a boss mechanic, when
+    // given, names the boss kit it fights with.
+    static Record enemy_unit(const std::string& id, const Record& monster, int64_t rarity,
+                             bool boss, int64_t level, const UnitStats& stats,
+                             const std::string& boss_mechanic = "");
     // The enemy units of a stage, in fighting order; [] outside the list.
     Record enemy_units(int stage_index) const;
     static int64_t team_power(const Record& units);

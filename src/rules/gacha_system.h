@@ -1,0 +1,97 @@
+#pragma once
+// The summon machine: pity counters, the featured guarantee, the beginner banner, the pull
+// history, and the draw of each pull from its own generator.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/record.h"
+#include "core/rng.h"
+
+namespace ardanel {
+
+// One pull result, shared between the caller and the history: the player state completes it
+// after the draw ("new", "dupe", "shards", "gold") through this handle, and the history entry,
+// being the same record, carries those keys too. Results stay valid after the history drops them.
+using PullHandle = std::shared_ptr<Record>;
+
+class GachaSystem {
+  public:
+    // hero_list: the hero catalogue in its order (each entry's "id" and "rarity" are read);
+    // featured: the hero id of the banner "featured". Banners come from data/heroes.json.
+    // seed_value >= 0 seeds the generator, otherwise it takes a random seed.
+    GachaSystem(const Record& hero_list, std::string featured, int64_t seed_value = -1);
+    // The same with the banners given (a list of {"id", "featured_id"}) and the generator given
+    // (a random one when null).
+    GachaSystem(const Record& hero_list, const Record& banners, std::string featured,
+                std::unique_ptr<Rng> rng);
+
+    // count pulls in order on a catalogue banner or "beginner", first pull first; an empty list
+    // when the banner is unknown or a pool it may need is empty (nothing is drawn then).
+    std::vector<PullHandle> pull_many(int count, const std::string& banner = "featured");
+    // One pull on the catalogue banner whose featured hero is set; null when a pool is empty.
+    PullHandle pull_one();
+    // One pull on the beginner banner; null when a pool is empty.
+    PullHandle pull_beginner_one();
+    // Whether every pool that a pull on that banner may draw from holds a hero.
+    bool can_pull(const std::string& banner) const;
+
+    int64_t beginner_left() const;
+    int64_t pulls_until_hard_pity() const;
+
+    Record to_dict() const;
+    // Every counter from the record (0, false or empty when missing); "featured_id" stays.
+    void from_dict(const Record& d);
+
+    const std::string& featured_id() const { return _featured_id; }
+    int64_t pity_5() const { return _pity_5; }
+    int64_t pity_4() const { return _pity_4; }
+    bool guaranteed_featured() const { return _guaranteed_featured; }
+    int64_t total_pulls() const { return _total_pulls; }
+    int64_t beginner_pulls() const { return _beginner_pulls; }
+    bool beginner_got_5() const { return _beginner_got_5; }
+    int64_t beginner_pity_4() const { return _beginner_pity_4; }
+    // Newest first, at most GachaConfig::HISTORY_MAX entries after a pull.
+    const std::deque<PullHandle>& history() const { return _history; }
+    // The draw pool of a rarity for the current featured hero, and the beginner 5-star pool.
+    const std::vector<std::string>& pool(int rarity) const;
+    const std::vector<std::string>& permanent_5() const { return _permanent_5; }
+
+  private:
+    struct _Hero {
+        std::string id;
+        int64_t rarity = 0;
+    };
+    void _init(const Record& hero_list, const Record& banners, std::string featured);
+    void _set_featured(const std::string& id);
+    // Counts the pull and starts its result.
+    PullHandle _new_result();
+    PullHandle _draw_catalogue(const std::string& banner);
+    PullHandle _draw_beginner();
+    // Draws a 4-star (pity or chance) or else a 3-star into the result.
+    void _draw_lower(Record& result, int64_t& pity_4);
+    const std::string& _pick(const std::vector<std::string>& pool);
+    void _remember(const PullHandle& result);
+
+    std::vector<_Hero> _heroes;
+    std::map<std::string, std::string> _banners;  // banner id -> featured hero id
+    std::string _featured_id;
+    std::string _current_banner = "featured";
+    int64_t _pity_5 = 0;
+    int64_t _pity_4 = 0;
+    bool _guaranteed_featured = false;
+    int64_t _total_pulls = 0;
+    std::deque<PullHandle> _history;
+    int64_t _beginner_pulls = 0;
+    bool _beginner_got_5 = false;
+    int64_t _beginner_pity_4 = 0;
+    std::unique_ptr<Rng> _rng;
+    std::vector<std::string> _pool_3, _pool_4, _pool_5;
+    std::vector<std::string> _permanent_5;
+};
+
+}  // namespace ardanel

@@ -1,0 +1,76 @@
+// Kit buttons: the state they are drawn in, their own styles over the theme's, the two standard
+// buttons.
+#include "ui/button.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QVBoxLayout>
+
+#include "ui/theme.h"
+#include "ui/ui_kit.h"
+
+namespace ardanel {
+namespace {
+
+TEST(Button, StateFollowsTheButton) {
+    Button b(QStringLiteral("Ok"));
+    EXPECT_EQ(button_state(b), ButtonState::Normal);
+    b.setDown(true);
+    EXPECT_EQ(button_state(b), ButtonState::Pressed);
+    b.setDown(false);
+    b.setCheckable(true);
+    b.setChecked(true);  // a checked toggle shows pressed
+    EXPECT_EQ(button_state(b), ButtonState::Pressed);
+    b.setEnabled(false);
+    EXPECT_EQ(button_state(b), ButtonState::Disabled);
+}
+
+TEST(Button, OwnStylesOverTheThemes) {
+    QWidget root;
+    Theme* theme = UIKit::make_theme();
+    theme->apply(&root);
+    auto* column = new QVBoxLayout(&root);
+    Button* plain = new Button(QStringLiteral("Thème"));
+    Button* small = UIKit::small_button(QStringLiteral("Fermer"), {});
+    column->addWidget(plain);
+    column->addWidget(small);
+    root.show();
+    for (ButtonState s : ButtonBoxes::STATES) {
+        SCOPED_TRACE(ButtonBoxes::name(s));
+        EXPECT_EQ(plain->style_for(s), theme->buttons[s]);
+        EXPECT_NE(small->style_for(s), theme->buttons[s]);
+        EXPECT_EQ(small->style_for(s), small->own_style(s));
+    }
+    // One own state leaves the others to the theme.
+    auto gold = UIKit::primary_box();
+    plain->set_state_style(ButtonState::Normal, gold);
+    EXPECT_EQ(plain->style_for(ButtonState::Normal), gold);
+    EXPECT_EQ(plain->style_for(ButtonState::Hover), theme->buttons.hover);
+
+    EXPECT_EQ(plain->outline_size(), 5);  // the theme's
+    EXPECT_EQ(small->outline_size(), 4);
+    EXPECT_EQ(small->font().pixelSize(), 18);
+    EXPECT_EQ(QFontInfo(small->font()).family(), UIKit::BOLD_FAMILY);
+    // The button is sized around its text and its normal state's margins (14 at the sides).
+    const int text = QFontMetrics(small->font()).horizontalAdvance(small->text());
+    EXPECT_GE(small->sizeHint().width(), text + 28);
+}
+
+TEST(Button, StandardButtonsCallTheirAction) {
+    int pressed = 0;
+    std::unique_ptr<Button> small(
+        UIKit::small_button(QStringLiteral("Fermer"), [&] { ++pressed; }));
+    std::unique_ptr<Button> big(UIKit::big_button([&] { pressed += 10; }));
+    small->click();
+    big->click();
+    EXPECT_EQ(pressed, 11);
+    EXPECT_TRUE(big->text().isEmpty());
+    EXPECT_EQ(big->minimumHeight(), 110);
+    EXPECT_EQ(big->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(big->font().pixelSize(), 28);
+    for (ButtonState s : ButtonBoxes::STATES) EXPECT_FALSE(big->own_style(s));
+}
+
+}  // namespace
+}  // namespace ardanel
