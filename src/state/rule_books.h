@@ -1,13 +1,14 @@
 #pragma once
-// The rule books the player state holds or cleans its records with. The summoning and team
-// preset books are being written alongside; until each header is in the tree a stand-in with
-// the same interface (and no rules) keeps the state building.
-// STAND-IN: delete each #else branch once its header has landed.
+// The rule books the player state holds or cleans its records with. The team preset book is
+// being written alongside; until its header is in the tree a stand-in with the same interface
+// (and no rules) keeps the state building.
+// STAND-IN: delete the #else branch once rules/strategy_config.h has landed.
 
 #include <string>
 
 #include "core/record.h"
 #include "rules/achievement_config.h"
+#include "rules/gacha_system.h"
 #include "rules/quest_system.h"
 
 // The wardrobe names a member slots(), which Qt's keyword macro would swallow.
@@ -15,24 +16,6 @@
 #undef slots
 #include "rules/cosmetic_config.h"
 #pragma pop_macro("slots")
-
-#if __has_include("rules/gacha_system.h")
-#include "rules/gacha_system.h"
-#else
-namespace ardanel {
-class GachaSystem {
-  public:
-    GachaSystem(const Record&, std::string featured, int64_t = -1)
-        : _featured_id(std::move(featured)) {}
-    Record to_dict() const { return Record::object(); }
-    void from_dict(const Record&) {}
-    const std::string& featured_id() const { return _featured_id; }
-
-  private:
-    std::string _featured_id;
-};
-}  // namespace ardanel
-#endif
 
 #if __has_include("rules/strategy_config.h")
 #include "rules/strategy_config.h"

@@ -124,9 +124,9 @@ TEST(PlayerDataState, EveryKeyFillsItsFieldAndAMissingKeyResetsIt) {
     EXPECT_EQ(
         p.afk,
         (Record{{"since", 1'767'000'000 - 3600}, {"quick_day", "2026-12-29"}, {"quick_used", 1}}));
-    // The look and the summon machine pass through their own rule books.
+    // The look is cleaned against the wardrobe, which knows none of these pieces.
     for (const auto& [key, value] : full.items()) {
-        if (key != "logged_in" && key != "avatar" && key != "gacha") {
+        if (key != "logged_in" && key != "avatar") {
             EXPECT_NE(value, reset[key]) << key << " was not filled";
         }
     }
