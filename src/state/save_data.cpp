@@ -10,19 +10,10 @@
 #include "rules/afk_config.h"
 #include "rules/awakening_config.h"
 #include "rules/combat_config.h"
+#include "rules/gear_config.h"
+#include "rules/trial_config.h"
 #include "state/player_data.h"
 #include "state/rule_books.h"
-
-// GAP: the gear and trials rule books are not in the tree yet. Until they are, an item's sockets
-// are kept as stored (no padding) and the trials progress is kept as stored (no new week).
-#if __has_include("rules/gear_config.h")
-#include "rules/gear_config.h"
-#define ARDANEL_SAVE_HAS_GEAR 1
-#endif
-#if __has_include("rules/trial_config.h")
-#include "rules/trial_config.h"
-#define ARDANEL_SAVE_HAS_TRIALS 1
-#endif
 
 namespace ardanel {
 
@@ -52,15 +43,6 @@ int64_t _clamp(int64_t v, int64_t lo, int64_t hi) {
     return std::clamp(v, lo, std::max(lo, hi));
 }
 
-int64_t _sockets(int64_t rarity) {
-#ifdef ARDANEL_SAVE_HAS_GEAR
-    return GearConfig::sockets(rarity);
-#else
-    (void)rarity;
-    return 0;
-#endif
-}
-
 Record _item(const Record& stored) {
     Record item = stored;
     item["locked"] = get_bool(stored, "locked", false);
@@ -69,7 +51,7 @@ Record _item(const Record& stored) {
     // One entry per socket, a rune uid or "" for an empty one.
     Record sockets = Record::array();
     for (const Record& v : get_array(stored, "runes")) sockets.push_back(v.is_string() ? v : "");
-    const int64_t wanted = _sockets(item["rarity"].get<int64_t>());
+    const int64_t wanted = GearConfig::sockets(item["rarity"].get<int64_t>());
     while (static_cast<int64_t>(sockets.size()) < wanted) sockets.push_back("");
     item["runes"] = std::move(sockets);
     return item;
@@ -162,15 +144,6 @@ void _read_heroes(const Record& s, const SaveContext& ctx, Record& out) {
     out["stages_cleared"] = get_int(s, "stages_cleared", 0);
 }
 
-Record _trials(const Record& stored, int64_t now) {
-#ifdef ARDANEL_SAVE_HAS_TRIALS
-    return TrialConfig::refresh(stored, TrialConfig::week_at(now));
-#else
-    (void)now;
-    return stored;
-#endif
-}
-
 Record _afk(const Record& stored, int64_t now) {
     if (!get_value(stored, "since").is_number()) return AfkConfig::new_state(now);
     return Record{{"since", get_int(stored, "since", now)},
@@ -207,7 +180,7 @@ Record SaveData::repair(const Record& raw, const SaveContext& ctx) {
                           {"keys_used", get_int(tower, "keys_used", 0)},
                           {"bonus", get_int(tower, "bonus", 0)}};
     _read_heroes(s, ctx, out);
-    out["trials"] = _trials(get_object(s, "trials"), ctx.now);
+    out["trials"] = TrialConfig::refresh(get_object(s, "trials"), TrialConfig::week_at(ctx.now));
     out["battle_repeat"] = get_object(s, "battle_repeat");
     out["battle_repeat_last"] = get_object(s, "battle_repeat_last");
     out["stage_challenges"] = get_object(s, "stage_challenges");

@@ -8,14 +8,9 @@
 #include "core/packaged_files.h"
 #include "rules/afk_config.h"
 #include "rules/awakening_config.h"
-#include "state/rule_books.h"
-
-#if __has_include("rules/gear_config.h")
 #include "rules/gear_config.h"
-#endif
-#if __has_include("rules/trial_config.h")
 #include "rules/trial_config.h"
-#endif
+#include "state/rule_books.h"
 
 namespace ardanel {
 namespace {
@@ -48,11 +43,9 @@ std::vector<RepairCase> _cases() {
     // The item keeps what it had and gets one empty socket per socket its rarity now has.
     Record item{{"uid", "i3"}, {"slot", "arme"},  {"rarity", 5},
                 {"level", 2},  {"runes", {"r4"}}, {"locked", false}};
-#if __has_include("rules/gear_config.h")
     while (static_cast<int64_t>(item["runes"].size()) < GearConfig::sockets(5)) {
         item["runes"].push_back("");
     }
-#endif
     std::vector<RepairCase> cases{
         {"unknown_hero_loses_everything_it_had",
          {{"collection", {{"brann", 1}, {"ghost", 3}}},
@@ -136,23 +129,21 @@ std::vector<RepairCase> _cases() {
           {"afk", AfkConfig::new_state(NOW)},
           {"avatar", CosmeticConfig::default_avatar()},
           {"shard_shop", {{"week", ""}, {"bought", Record::object()}}}}},
-    };
-
-#if __has_include("rules/trial_config.h")
-    cases.push_back(
         {"past_trials_week_starts_the_current_one",
          {{"trials",
            {{"week", "2026-10-05"}, {"best", 2}, {"completed_weeks", 3}, {"last_best", 1}}}},
          {{"trials",
-           {{"week", TrialConfig::week_at(NOW)},
-            {"best", 0},
-            {"completed_weeks", 3},
-            {"last_best", 2}}}}});
-#endif
+           {{"week", "2026-12-28"}, {"best", 0}, {"completed_weeks", 3}, {"last_best", 2}}}}},
+        {"this_trials_week_is_kept",
+         {{"trials", {{"week", "2026-12-28"}, {"best", 2}}}},
+         {{"trials",
+           {{"week", "2026-12-28"}, {"best", 2}, {"completed_weeks", 0}, {"last_best", 0}}}}},
+    };
     return cases;
 }
 
 TEST(SaveDataRepair, EachStoredFlawLoadsAsTheBestValidState) {
+    ASSERT_GT(GearConfig::sockets(5), 1);  // the stored item below has one socket too few
     for (const RepairCase& c : _cases()) {
         const Record loaded = _repair(c.stored);
         for (const auto& [key, value] : c.expected.items()) {
