@@ -180,6 +180,11 @@ Record SaveData::repair(const Record& raw, const SaveContext& ctx) {
                           {"keys_used", get_int(tower, "keys_used", 0)},
                           {"bonus", get_int(tower, "bonus", 0)}};
     _read_heroes(s, ctx, out);
+    // Gear worn by a hero the save no longer holds goes back to the bag, where it can be seen.
+    for (Record& item : out["items"]) {
+        const std::string hero = get_string(item, "hero");
+        if (!hero.empty() && !out["collection"].contains(hero)) item["hero"] = "";
+    }
     out["trials"] = TrialConfig::refresh(get_object(s, "trials"), TrialConfig::week_at(ctx.now));
     out["battle_repeat"] = get_object(s, "battle_repeat");
     out["battle_repeat_last"] = get_object(s, "battle_repeat_last");
