@@ -1,5 +1,5 @@
-// The ardanel executable: packaged files beside the program, the run's singletons, then the
-// main window.
+// The ardanel executable: packaged files beside the program, the run's singletons in their
+// order, then the main window.
 #include <QApplication>
 #include <memory>
 
@@ -16,7 +16,7 @@ namespace {
 // ---- Start-up of the run's singletons -------------------------------------------------------
 // Content packs first (a pack must be mounted before any packaged file is read), then the
 // server link, then the settings singletons, then the player state, which reads all of them.
-// They live until the end of main, after the main screen is gone.
+// They live until the end of main, after the main window is gone.
 struct RunSingletons {
     std::unique_ptr<ContentPack> content;
     std::unique_ptr<Api> api;
