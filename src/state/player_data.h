@@ -153,6 +153,8 @@ class PlayerData : public QObject {
     // then starts as a new game.
     bool load_game();
     void save_game();
+    // The record save_game writes, from the current fields.
+    Record save_record() const;
 
     // Writes news_seen (resp. push_off) into local.cfg, keeping every other key of the file.
     bool save_news_seen() const;
@@ -219,6 +221,7 @@ class PlayerData : public QObject {
     void _show_mail(const Record& answer);
 
     Api& _api;
+    bool _save_held = false;  // an unreadable save stayed in place: never write over it
     int64_t _start_msec = 0;
 
     int64_t _tower_keys_online = 0;         // tower keys left today, as the server counts them

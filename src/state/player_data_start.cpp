@@ -27,11 +27,4 @@ void PlayerData::_give_starters() {
     save_game();
 }
 
-// STAND-IN until the save file is written and read: every offline run starts as a new game.
-bool PlayerData::load_game() {
-    return false;
-}
-
-void PlayerData::save_game() {}
-
 }  // namespace ardanel
