@@ -217,6 +217,9 @@ std::string_view BattleResult::skill_name(const BattleEvent& e) const {
 
 Record BattleResult::to_record() const {
     Record out = Record::object();
+    // Room for every key first: the map's vector copies (rather than moves) its pairs when it
+    // grows, and would copy the whole event list with them.
+    out.get_ref<Record::object_t&>().reserve(9);
     out["winner"] = winner_text(winner);
     out["rounds"] = rounds;
     Record list = Record::array();
