@@ -31,7 +31,7 @@ const Keys& _keys() {
 
 // Makes `r` an empty object with room for `n` keys; the caller appends them in their order.
 Record::object_t& _object(Record& r, size_t n) {
-    r = Record::object();
+    r = Record(Record::value_t::object);  // Record::object() goes through an initializer list
     auto& members = r.get_ref<Record::object_t&>();
     members.reserve(n);
     return members;
@@ -51,7 +51,7 @@ std::string_view _eff_text(HitEffect e) {
 
 Record _snapshot_record(std::span<const UnitSnapshot> rows) {
     const Keys& k = _keys();
-    Record list = Record::array();
+    Record list(Record::value_t::array);
     auto& items = list.get_ref<Record::array_t&>();
     items.reserve(rows.size());
     for (const UnitSnapshot& s : rows) {
