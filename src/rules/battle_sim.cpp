@@ -283,10 +283,7 @@ void BattleSim::_snapshot() {
     BattleEvent& e = _log(BattleEventType::Snapshot);
     const size_t first = _result.snapshots.size();
     e.ref = static_cast<int32_t>(first);
-    for (const Unit& u : _units) {
-        _result.snapshots.push_back({u.hp, u.max_hp, u.shield, static_cast<int32_t>(u.energy),
-                                     u.stun, u.taunt, u.burn, u.wound});
-    }
+    for (const Unit& u : _units) _result.snapshots.push_back(u);
 }
 
 BattleResult BattleSim::run() {

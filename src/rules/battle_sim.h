@@ -154,15 +154,14 @@ class BattleSim {
 
   private:
     enum class Role : uint8_t { Attaquant, Tank, Soutien, Controle, None };
-    struct Unit {
+    // The state that snapshots show is the unit's own first part, copied row by row.
+    struct Unit : UnitSnapshot {
         int16_t idx = 0;
         uint8_t side = 0;
         Role role = Role::None;
         uint8_t element = 0;
         const BattleKit* kit = nullptr;
-        int64_t max_hp = 0, hp = 0, atk = 0, def = 0, spd = 0;
-        int64_t energy = 0, shield = 0;
-        int32_t stun = 0, taunt = 0, burn = 0, wound = 0;
+        int64_t atk = 0, def = 0, spd = 0;
         int64_t burn_dmg = 0;
         double heal_mult = 1.0, dmg_mult = 1.0;
         int64_t kill_energy = 0, start_energy = 0;
