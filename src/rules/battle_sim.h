@@ -173,6 +173,12 @@ class BattleSim {
         bool alive() const { return hp > 0; }
     };
 
+    // One side's units: the player's come first, then the enemies, each in idx order.
+    std::span<Unit> _side(int side) {
+        const auto split = static_cast<std::ptrdiff_t>(_player_units);
+        return side == 0 ? std::span<Unit>(_units.begin(), _units.begin() + split)
+                         : std::span<Unit>(_units.begin() + split, _units.end());
+    }
     void _setup(const Record& player_team, const Record& enemy_team, int rounds, bool guarantee);
     UnitStats _add_unit(const Record& unit, uint8_t side, int awakening_max);
     BattleEvent& _log(BattleEventType type, int unit = -1) {
@@ -212,6 +218,7 @@ class BattleSim {
     std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill
     BattleResult _result;
     int _alive[2] = {0, 0};  // living units of each side
+    size_t _player_units = 0;
     int _max_rounds = 0;
     bool _rescue_flag = false;
     bool _ran = false;
