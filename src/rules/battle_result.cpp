@@ -128,6 +128,33 @@ int32_t _int32(int64_t v) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// A snapshot row read in one pass over its keys; a missing or unreadable key reads as 0.
+UnitSnapshot _snapshot_row(const Record& row) {
+    const Keys& k = _keys();
+    UnitSnapshot s;
+    for (const auto& [key, value] : row.get_ref<const Record::object_t&>()) {
+        const int64_t v = to_int(value);
+        if (key == k.row[0]) {
+            s.hp = v;
+        } else if (key == k.row[1]) {
+            s.max_hp = v;
+        } else if (key == k.row[2]) {
+            s.shield = v;
+        } else if (key == k.row[3]) {
+            s.energy = _int32(v);
+        } else if (key == k.row[4]) {
+            s.stun = _int32(v);
+        } else if (key == k.row[5]) {
+            s.taunt = _int32(v);
+        } else if (key == k.row[6]) {
+            s.burn = _int32(v);
+        } else if (key == k.row[7]) {
+            s.wound = _int32(v);
+        }
+    }
+    return s;
+}
+
 BattleWinner _winner_of(const std::string& text) {
     if (text == "player") return BattleWinner::Player;
     if (text == "enemy") return BattleWinner::Enemy;
@@ -245,13 +272,7 @@ BattleResult BattleResult::from_record(const Record& rec) {
                 const Record& rows = get_array(rec_e, "units");
                 e.ref = static_cast<int32_t>(r.snapshots.size());
                 for (size_t i = 0; i < n; ++i) {
-                    if (i < rows.size() && rows[i].is_object()) {
-                        const Record& row = rows[i];
-                        last[i] = {get_int(row, "hp"),           get_int(row, "max_hp"),
-                                   get_int(row, "shield"),       _int32(get_int(row, "energy")),
-                                   _int32(get_int(row, "stun")), _int32(get_int(row, "taunt")),
-                                   _int32(get_int(row, "burn")), _int32(get_int(row, "wound"))};
-                    }
+                    if (i < rows.size() && rows[i].is_object()) last[i] = _snapshot_row(rows[i]);
                     r.snapshots.push_back(last[i]);
                 }
                 break;
