@@ -20,7 +20,8 @@ Record _large_state() {
     s["gold"] = 3'400'000;
     Record collection = Record::object(), levels = Record::object(), awakening = Record::object(),
            dupes = Record::object();
-    for (const Record& hero : get_array(PackagedFiles::data("heroes"), "heroes")) {
+    const Record heroes = PackagedFiles::data("heroes");
+    for (const Record& hero : get_array(heroes, "heroes")) {
         const std::string id = get_string(hero, "id");
         collection[id] = 7;
         levels[id] = 60;
