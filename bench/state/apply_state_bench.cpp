@@ -3,12 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
 #include "core/packaged_files.h"
-#include "net/api.h"
-#include "net/user_folder.h"
-#include "state/player_data.h"
+#include "player_fixture.h"
 
 namespace ardanel {
 namespace {
@@ -20,7 +16,8 @@ Record _large_state() {
     s["gold"] = 3'400'000;
     Record collection = Record::object(), levels = Record::object(), awakening = Record::object(),
            dupes = Record::object();
-    for (const Record& hero : get_array(PackagedFiles::data("heroes"), "heroes")) {
+    const Record heroes = PackagedFiles::data("heroes");
+    for (const Record& hero : get_array(heroes, "heroes")) {
         const std::string id = get_string(hero, "id");
         collection[id] = 7;
         levels[id] = 60;
@@ -56,24 +53,7 @@ Record _large_state() {
     return s;
 }
 
-class Fixture {
-  public:
-    Fixture() {
-        UserFolder::set_override(_dir.path().toStdString());
-        _api = std::make_unique<Api>();
-        player = std::make_unique<PlayerData>(*_api);
-    }
-    ~Fixture() {
-        player.reset();
-        _api.reset();
-        UserFolder::set_override({});
-    }
-    std::unique_ptr<PlayerData> player;
-
-  private:
-    QTemporaryDir _dir;
-    std::unique_ptr<Api> _api;
-};
+using Fixture = BenchPlayer;
 
 void BM_ApplyState(benchmark::State& state) {
     Fixture f;

@@ -4,12 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
 #include "core/packaged_files.h"
-#include "net/api.h"
-#include "net/user_folder.h"
-#include "state/player_data.h"
+#include "player_fixture.h"
 
 namespace ardanel {
 namespace {
@@ -47,24 +43,9 @@ void _fill(PlayerData& p) {
     for (int i = 0; i < 100; ++i) p.stage_challenges[std::to_string(i)] = {"no_loss", "fast"};
 }
 
-class Fixture {
+class Fixture : public BenchPlayer {
   public:
-    Fixture() {
-        UserFolder::set_override(_dir.path().toStdString());
-        _api = std::make_unique<Api>();
-        player = std::make_unique<PlayerData>(*_api);
-        _fill(*player);
-    }
-    ~Fixture() {
-        player.reset();
-        _api.reset();
-        UserFolder::set_override({});
-    }
-    std::unique_ptr<PlayerData> player;
-
-  private:
-    QTemporaryDir _dir;
-    std::unique_ptr<Api> _api;
+    Fixture() { _fill(*player); }
 };
 
 void BM_SaveGame(benchmark::State& state) {

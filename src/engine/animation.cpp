@@ -256,7 +256,7 @@ void Animation::stop() {
 void Animation::_end() {
     _ended = true;
     _ticker->set_active(false);
-    emit finished();
+    Q_EMIT finished();
     // Freed from the event loop: the frame that ended it may still be running its ticker.
     deleteLater();
 }

@@ -70,7 +70,7 @@ class Animation : public QObject {
     // Abandons the step where it is; finished is not emitted.
     void stop();
 
-  signals:
+  Q_SIGNALS:
     void finished();
 
   private:

@@ -39,7 +39,7 @@ void FrameClock::advance(double seconds, double frame) {
 void FrameClock::set_motion(bool on) {
     if (on == _motion) return;
     _motion = on;
-    emit motion_changed(on);
+    Q_EMIT motion_changed(on);
 }
 
 void FrameClock::_add(Ticker* t) {

@@ -40,7 +40,7 @@ class FrameClock : public QObject {
     void set_motion(bool on);
     bool motion() const { return _motion; }
 
-  signals:
+  Q_SIGNALS:
     void motion_changed(bool on);
 
   private:

@@ -241,7 +241,7 @@ QNetworkAccessManager* ContentPack::_network() {
 
 void ContentPack::_set_state(const QString& state) {
     _state = state;
-    emit state_changed(_state);
+    Q_EMIT state_changed(_state);
 }
 
 void ContentPack::check() {

@@ -73,7 +73,7 @@ class ContentPack : public QObject {
     // the pack was mounted. Its own timer calls it; a frame clock may call it as well.
     void tick();
 
-  signals:
+  Q_SIGNALS:
     void state_changed(const QString& state);
 
   private:

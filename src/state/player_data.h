@@ -180,7 +180,7 @@ class PlayerData : public QObject {
     // and since the start of the run.
     bool remote_refresh_due() const;
 
-  signals:
+  Q_SIGNALS:
     void changed();
     void notice(const QString& text);
     void error(const QString& text);
@@ -214,6 +214,12 @@ class PlayerData : public QObject {
     void _load_heroes();
     void _give_starters();
     void _start_offline();
+    // Offline gear records: created, appended to the bag and returned.
+    Record _new_item(const std::string& slot, int64_t rarity);
+    Record _new_rune(const std::string& type, int64_t rarity);
+    void _give_starter_gear();
+    // A title of the catalogue, once; the first one becomes the title shown.
+    void _grant_title(const std::string& id);
     // Seconds since the run started, on the app clock's monotonic time.
     double _seconds_since_start() const;
     void _mail_notice(int64_t before);

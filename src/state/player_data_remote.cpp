@@ -131,23 +131,23 @@ void PlayerData::apply_state(const Record& s) {
     push_devices = _int(s, "push_devices");
     _mail_notice(mail_before);
 
-    emit changed();
+    Q_EMIT changed();
 }
 
 void PlayerData::_mail_notice(int64_t before) {
     if (mail_count <= before) return;
     if (mail_count == before + 1) {
-        emit notice(QString::fromUtf8(MAIL_ONE));
+        Q_EMIT notice(QString::fromUtf8(MAIL_ONE));
         return;
     }
     std::string text = MAIL_MANY;
     text.replace(text.find("%d"), 2, std::to_string(mail_count));
-    emit notice(QString::fromStdString(text));
+    Q_EMIT notice(QString::fromStdString(text));
 }
 
 void PlayerData::_show_mail(const Record& answer) {
     for (const Record& line : get_array(answer, "mail")) {
-        if (line.is_string()) emit notice(QString::fromStdString(line.get<std::string>()));
+        if (line.is_string()) Q_EMIT notice(QString::fromStdString(line.get<std::string>()));
     }
 }
 
@@ -158,9 +158,9 @@ QCoro::Task<Record> PlayerData::remote(std::string method, std::string path,
         if (result.code == 401) {
             _api.clear_session();
             logged_in = false;
-            emit session_required();
+            Q_EMIT session_required();
         }
-        emit error(QString::fromStdString(result.error));
+        Q_EMIT error(QString::fromStdString(result.error));
         co_return Record::object();
     }
     Record answer = normalized(std::move(result.data));
@@ -211,7 +211,7 @@ QCoro::Task<void> PlayerData::logout() {
     logged_in = false;
     mail_count = 0;
     story_seen = Record::array();
-    emit session_required();
+    Q_EMIT session_required();
 }
 
 QCoro::Task<void> PlayerData::refresh_remote() {

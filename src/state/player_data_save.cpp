@@ -126,7 +126,7 @@ bool PlayerData::load_game() {
         _save_held = read.set_aside.empty();
         // Told once, at the end of the frame, when the main screen listens.
         const QString text = QString::fromUtf8(_save_held ? SAVE_KEPT : SAVE_SET_ASIDE);
-        QTimer::singleShot(0, this, [this, text] { emit error(text); });
+        QTimer::singleShot(0, this, [this, text] { Q_EMIT error(text); });
         return false;
     }
     if (read.kind != SaveFileRead::Kind::save) return false;

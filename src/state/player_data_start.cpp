@@ -1,6 +1,7 @@
 // The offline start of a run: the save (or a new game), the quest periods and the starters.
 
 #include "core/clock.h"
+#include "core/packaged_files.h"
 #include "state/player_data.h"
 #include "state/rule_books.h"
 
@@ -11,7 +12,9 @@ void PlayerData::_start_offline() {
     const PeriodKeys keys = QuestSystem::period_keys(app_clock(), static_cast<int>(day_offset));
     quests->refresh(keys.day, keys.week);
     _give_starters();
-    // The starter gear and the pioneer title are given next, by the gear and shop actions.
+    _give_starter_gear();
+    // Players of the free beta shop get the pioneer title.
+    if (get_bool(PackagedFiles::data("shop"), "beta_free", false)) _grant_title("pionnier");
 }
 
 void PlayerData::_give_starters() {

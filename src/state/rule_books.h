@@ -5,10 +5,5 @@
 #include "rules/achievement_config.h"
 #include "rules/gacha_system.h"
 #include "rules/quest_system.h"
-#include "rules/strategy_config.h"
-
-// The wardrobe names a member slots(), which Qt's keyword macro would swallow.
-#pragma push_macro("slots")
-#undef slots
 #include "rules/cosmetic_config.h"
-#pragma pop_macro("slots")
+#include "rules/strategy_config.h"

@@ -37,7 +37,7 @@ void Visuals::set_option(const std::string& key, bool enabled) {
         return;
     }
     _save();
-    emit changed();
+    Q_EMIT changed();
 }
 
 void Visuals::_save() const {

@@ -29,7 +29,7 @@ class Visuals : public QObject {
     // emits changed, even when the value stays the same. Any other key does nothing at all.
     void set_option(const std::string& key, bool enabled);
 
-  signals:
+  Q_SIGNALS:
     void changed();
 
   private:

@@ -7,6 +7,7 @@
 #include "core/packaged_files.h"
 #include "core/settings_file.h"
 #include "player_data_fixture.h"
+#include "rules/gear_config.h"
 #include "state/rule_books.h"
 
 namespace ardanel {
@@ -62,6 +63,51 @@ TEST(PlayerDataStart, StartersComeBackWithoutTouchingTheRest) {
     EXPECT_EQ(p.levels, (Record{{"pip", 12}}));
     EXPECT_TRUE(p.dupes.empty());
     EXPECT_EQ(p.team, Record::array({"vesper", "pip"}));
+}
+
+TEST(PlayerDataStart, FirstOfflineStartGivesTheStarterGearAndThePioneerTitleOnce) {
+    PlayerSession s(false);
+    const Record gear = PackagedFiles::data("gear");
+    const size_t item_count = get_array(gear, "starter_gear").size();
+    const size_t rune_count = get_array(gear, "starter_runes").size();
+    ASSERT_GT(item_count, 0u);
+    ASSERT_GT(rune_count, 0u);
+    {
+        const PlayerData& p = *s.player;
+        EXPECT_TRUE(p.gear_starter);
+        ASSERT_EQ(p.items.size(), item_count);
+        ASSERT_EQ(p.runes.size(), rune_count);
+        // Items first in file order, then runes, with uids from one counter.
+        EXPECT_EQ(p.items[0],
+                  (Record{{"uid", "i1"},
+                          {"slot", get_array(gear, "starter_gear")[0]},
+                          {"rarity", 3},
+                          {"level", 0},
+                          {"runes", Record(std::vector<std::string>(
+                                        static_cast<size_t>(GearConfig::sockets(3)), ""))},
+                          {"hero", ""},
+                          {"locked", false}}));
+        EXPECT_EQ(p.runes[0], (Record{{"uid", "r" + std::to_string(item_count + 1)},
+                                      {"type", get_array(gear, "starter_runes")[0]},
+                                      {"rarity", 3},
+                                      {"item", ""},
+                                      {"locked", false}}));
+        EXPECT_EQ(p.next_uid, static_cast<int64_t>(item_count + rune_count + 1));
+        // The packaged shop is the free beta: its players are pioneers.
+        EXPECT_EQ(p.titles, Record::array({"pionnier"}));
+        EXPECT_EQ(p.title, "pionnier");
+    }
+    // The next start reads the save and gives neither again.
+    s.start();
+    EXPECT_EQ(s.player->items.size(), item_count);
+    EXPECT_EQ(s.player->runes.size(), rune_count);
+    EXPECT_EQ(s.player->titles, Record::array({"pionnier"}));
+}
+
+TEST(PlayerDataStart, AClosedShopGivesNoPioneerTitle) {
+    PlayerSession s(false, {{"data/shop.json", R"({"beta_free": false})"}});
+    EXPECT_TRUE(s.player->titles.empty());
+    EXPECT_EQ(s.player->title, "");
 }
 
 TEST(PlayerDataStart, OnlineWaitsForTheFirstState) {

@@ -11,14 +11,15 @@
 namespace ardanel {
 namespace {
 
-const FlatBox& flat(const StylePtr& style) {
+// Copies, so that a style made for the check alone may die at the end of the statement.
+FlatBox flat(const StylePtr& style) {
     const auto* f = dynamic_cast<const FlatBox*>(style.get());
     EXPECT_NE(f, nullptr);
     static const FlatBox none;
     return f ? *f : none;
 }
 
-const FrameBox& framed(const StylePtr& style) {
+FrameBox framed(const StylePtr& style) {
     const auto* f = dynamic_cast<const FrameBox*>(style.get());
     EXPECT_NE(f, nullptr);
     static const FrameBox none;
