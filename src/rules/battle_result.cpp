@@ -15,69 +15,26 @@ constexpr std::array<std::string_view, 18> EVENT_TYPES{
     "death",  "counter",  "heal",   "shield",       "taunt",   "cleanse",
     "energy", "stun",     "status", "shield_break", "burn",    "end"};
 
-// The keys of each event type after "type", in their written order.
-const std::vector<std::string_view>& _event_keys(BattleEventType t) {
-    static const std::array<std::vector<std::string_view>, EVENT_TYPES.size()> keys = [] {
-        std::array<std::vector<std::string_view>, EVENT_TYPES.size()> k;
-        const auto set = [&k](BattleEventType t, std::vector<std::string_view> v) {
-            k[static_cast<size_t>(t)] = std::move(v);
-        };
-        set(BattleEventType::Snapshot, {"units"});
-        set(BattleEventType::Round, {"n"});
-        set(BattleEventType::Action, {"unit", "skill"});
-        set(BattleEventType::Stunned, {"unit"});
-        set(BattleEventType::Damage, {"src", "unit", "amount", "absorbed", "eff"});
-        set(BattleEventType::Death, {"unit"});
-        set(BattleEventType::Counter, {"unit"});
-        set(BattleEventType::Heal, {"src", "unit", "amount"});
-        set(BattleEventType::Shield, {"unit", "amount"});
-        set(BattleEventType::Taunt, {"unit"});
-        set(BattleEventType::Cleanse, {"unit"});
-        set(BattleEventType::Energy, {"unit", "amount"});
-        set(BattleEventType::Stun, {"unit"});
-        set(BattleEventType::Status, {"unit", "status"});
-        set(BattleEventType::ShieldBreak, {"unit"});
-        set(BattleEventType::Burn, {"unit", "amount", "absorbed"});
-        set(BattleEventType::End, {"winner", "rounds"});
-        return k;
-    }();
-    return keys[static_cast<size_t>(t)];
+// The record's keys, made once: copying a short string costs less than building it again.
+struct Keys {
+    const std::string type{"type"}, units{"units"}, n{"n"}, unit{"unit"}, skill{"skill"},
+        skill_name{"skill_name"}, src{"src"}, amount{"amount"}, absorbed{"absorbed"}, eff{"eff"},
+        status{"status"}, winner{"winner"}, rounds{"rounds"};
+    const std::array<std::string, 8> row{"hp",   "max_hp", "shield", "energy",
+                                         "stun", "taunt",  "burn",   "wound"};
+};
+
+const Keys& _keys() {
+    static const Keys keys;
+    return keys;
 }
 
-// An event record with its keys in order, values to be set; copying it is cheaper than
-// inserting the keys one by one.
-const Record& _prototype(BattleEventType t) {
-    static const std::array<Record, EVENT_TYPES.size()> protos = [] {
-        std::array<Record, EVENT_TYPES.size()> p;
-        for (size_t i = 0; i < EVENT_TYPES.size(); ++i) {
-            Record r = Record::object();
-            r["type"] = EVENT_TYPES[i];
-            for (const auto key : _event_keys(static_cast<BattleEventType>(i))) {
-                r[std::string(key)] = 0;
-            }
-            p[i] = std::move(r);
-        }
-        return p;
-    }();
-    return protos[static_cast<size_t>(t)];
-}
-
-const Record& _snapshot_prototype() {
-    static const Record proto = [] {
-        Record r = Record::object();
-        for (const char* key :
-             {"hp", "max_hp", "shield", "energy", "stun", "taunt", "burn", "wound"}) {
-            r[key] = 0;
-        }
-        return r;
-    }();
-    return proto;
-}
-
-// The value slot of the object's k-th key.
-Record& _slot(Record& obj, size_t k) {
-    auto& members = obj.get_ref<Record::object_t&>();
-    return (members.begin() + static_cast<std::ptrdiff_t>(k))->second;
+// Makes `r` an empty object with room for `n` keys; the caller appends them in their order.
+Record::object_t& _object(Record& r, size_t n) {
+    r = Record(Record::value_t::object);  // Record::object() goes through an initializer list
+    auto& members = r.get_ref<Record::object_t&>();
+    members.reserve(n);
+    return members;
 }
 
 std::string_view _eff_text(HitEffect e) {
@@ -93,79 +50,109 @@ std::string_view _eff_text(HitEffect e) {
 }
 
 Record _snapshot_record(std::span<const UnitSnapshot> rows) {
-    Record list = Record::array();
+    const Keys& k = _keys();
+    Record list(Record::value_t::array);
     auto& items = list.get_ref<Record::array_t&>();
     items.reserve(rows.size());
     for (const UnitSnapshot& s : rows) {
-        Record& r = items.emplace_back(_snapshot_prototype());
-        _slot(r, 0) = s.hp;
-        _slot(r, 1) = s.max_hp;
-        _slot(r, 2) = s.shield;
-        _slot(r, 3) = s.energy;
-        _slot(r, 4) = s.stun;
-        _slot(r, 5) = s.taunt;
-        _slot(r, 6) = s.burn;
-        _slot(r, 7) = s.wound;
+        auto& m = _object(items.emplace_back(), k.row.size());
+        m.emplace_back(k.row[0], s.hp);
+        m.emplace_back(k.row[1], s.max_hp);
+        m.emplace_back(k.row[2], s.shield);
+        m.emplace_back(k.row[3], s.energy);
+        m.emplace_back(k.row[4], s.stun);
+        m.emplace_back(k.row[5], s.taunt);
+        m.emplace_back(k.row[6], s.burn);
+        m.emplace_back(k.row[7], s.wound);
     }
     return list;
 }
 
-Record _event_record(const BattleResult& result, const BattleEvent& e) {
-    Record r = _prototype(e.type);
+// Writes the event's record into `r`: "type" first, then the type's own keys in their order.
+void _event_record(const BattleResult& result, const BattleEvent& e, Record& r) {
+    const Keys& k = _keys();
+    auto& m = _object(r, 6);
+    m.emplace_back(k.type, event_type_text(e.type));
     switch (e.type) {
         case BattleEventType::Start:
             break;
         case BattleEventType::Snapshot:
-            _slot(r, 1) = _snapshot_record(result.snapshot(e));
+            m.emplace_back(k.units, _snapshot_record(result.snapshot(e)));
             break;
         case BattleEventType::Round:
-            _slot(r, 1) = e.n;
+            m.emplace_back(k.n, e.n);
             break;
         case BattleEventType::Action:
-            _slot(r, 1) = e.unit;
-            _slot(r, 2) = e.skill;
-            if (e.skill) r["skill_name"] = result.skill_name(e);
+            m.emplace_back(k.unit, e.unit);
+            m.emplace_back(k.skill, e.skill);
+            if (e.skill) m.emplace_back(k.skill_name, result.skill_name(e));
             break;
         case BattleEventType::Damage:
-            _slot(r, 1) = e.src;
-            _slot(r, 2) = e.unit;
-            _slot(r, 3) = e.amount;
-            _slot(r, 4) = e.absorbed;
-            _slot(r, 5) = _eff_text(e.eff);
+            m.emplace_back(k.src, e.src);
+            m.emplace_back(k.unit, e.unit);
+            m.emplace_back(k.amount, e.amount);
+            m.emplace_back(k.absorbed, e.absorbed);
+            m.emplace_back(k.eff, _eff_text(e.eff));
             break;
         case BattleEventType::Heal:
-            _slot(r, 1) = e.src;
-            _slot(r, 2) = e.unit;
-            _slot(r, 3) = e.amount;
+            m.emplace_back(k.src, e.src);
+            m.emplace_back(k.unit, e.unit);
+            m.emplace_back(k.amount, e.amount);
             break;
         case BattleEventType::Shield:
         case BattleEventType::Energy:
-            _slot(r, 1) = e.unit;
-            _slot(r, 2) = e.amount;
+            m.emplace_back(k.unit, e.unit);
+            m.emplace_back(k.amount, e.amount);
             break;
         case BattleEventType::Status:
-            _slot(r, 1) = e.unit;
-            _slot(r, 2) = e.status == BattleStatus::Burn ? "burn" : "wound";
+            m.emplace_back(k.unit, e.unit);
+            m.emplace_back(k.status, e.status == BattleStatus::Burn ? "burn" : "wound");
             break;
         case BattleEventType::Burn:
-            _slot(r, 1) = e.unit;
-            _slot(r, 2) = e.amount;
-            _slot(r, 3) = e.absorbed;
+            m.emplace_back(k.unit, e.unit);
+            m.emplace_back(k.amount, e.amount);
+            m.emplace_back(k.absorbed, e.absorbed);
             break;
         case BattleEventType::End:
-            _slot(r, 1) = winner_text(e.winner);
-            _slot(r, 2) = e.n;
+            m.emplace_back(k.winner, winner_text(e.winner));
+            m.emplace_back(k.rounds, e.n);
             break;
         default:
-            _slot(r, 1) = e.unit;
+            m.emplace_back(k.unit, e.unit);
             break;  // the events that name only their unit
     }
-    return r;
 }
 
 int32_t _int32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
+}
+
+// A snapshot row read in one pass over its keys; a missing or unreadable key reads as 0.
+UnitSnapshot _snapshot_row(const Record& row) {
+    const Keys& k = _keys();
+    UnitSnapshot s;
+    for (const auto& [key, value] : row.get_ref<const Record::object_t&>()) {
+        const int64_t v = to_int(value);
+        if (key == k.row[0]) {
+            s.hp = v;
+        } else if (key == k.row[1]) {
+            s.max_hp = v;
+        } else if (key == k.row[2]) {
+            s.shield = v;
+        } else if (key == k.row[3]) {
+            s.energy = _int32(v);
+        } else if (key == k.row[4]) {
+            s.stun = _int32(v);
+        } else if (key == k.row[5]) {
+            s.taunt = _int32(v);
+        } else if (key == k.row[6]) {
+            s.burn = _int32(v);
+        } else if (key == k.row[7]) {
+            s.wound = _int32(v);
+        }
+    }
+    return s;
 }
 
 BattleWinner _winner_of(const std::string& text) {
@@ -217,12 +204,15 @@ std::string_view BattleResult::skill_name(const BattleEvent& e) const {
 
 Record BattleResult::to_record() const {
     Record out = Record::object();
+    // Room for every key first: the map's vector copies (rather than moves) its pairs when it
+    // grows, and would copy the whole event list with them.
+    out.get_ref<Record::object_t&>().reserve(9);
     out["winner"] = winner_text(winner);
     out["rounds"] = rounds;
     Record list = Record::array();
     auto& items = list.get_ref<Record::array_t&>();
     items.reserve(events.size());
-    for (const BattleEvent& e : events) items.push_back(_event_record(*this, e));
+    for (const BattleEvent& e : events) _event_record(*this, e, items.emplace_back());
     out["events"] = std::move(list);
     out["attacker_power"] = attacker_power;
     out["required_power"] = required_power;
@@ -282,13 +272,7 @@ BattleResult BattleResult::from_record(const Record& rec) {
                 const Record& rows = get_array(rec_e, "units");
                 e.ref = static_cast<int32_t>(r.snapshots.size());
                 for (size_t i = 0; i < n; ++i) {
-                    if (i < rows.size() && rows[i].is_object()) {
-                        const Record& row = rows[i];
-                        last[i] = {get_int(row, "hp"),           get_int(row, "max_hp"),
-                                   get_int(row, "shield"),       _int32(get_int(row, "energy")),
-                                   _int32(get_int(row, "stun")), _int32(get_int(row, "taunt")),
-                                   _int32(get_int(row, "burn")), _int32(get_int(row, "wound"))};
-                    }
+                    if (i < rows.size() && rows[i].is_object()) last[i] = _snapshot_row(rows[i]);
                     r.snapshots.push_back(last[i]);
                 }
                 break;

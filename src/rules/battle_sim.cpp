@@ -167,6 +167,7 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
     for (const auto& unit : players) {
         _result.attacker_power += CombatConfig::power(_add_unit(unit, 0, _kits->max_awakening));
     }
+    _player_units = _units.size();
     for (const auto& unit : enemies) {
         _result.required_power += CombatConfig::power(_add_unit(unit, 1, _kits->max_awakening));
     }
@@ -283,10 +284,7 @@ void BattleSim::_snapshot() {
     BattleEvent& e = _log(BattleEventType::Snapshot);
     const size_t first = _result.snapshots.size();
     e.ref = static_cast<int32_t>(first);
-    for (const Unit& u : _units) {
-        _result.snapshots.push_back({u.hp, u.max_hp, u.shield, static_cast<int32_t>(u.energy),
-                                     u.stun, u.taunt, u.burn, u.wound});
-    }
+    _result.snapshots.insert(_result.snapshots.end(), _units.begin(), _units.end());
 }
 
 BattleResult BattleSim::run() {
@@ -365,23 +363,23 @@ void BattleSim::_turn(Unit& u) {
 BattleSim::Unit* BattleSim::_basic_target(const Unit& u) {
     int taunting = 0;
     int64_t weight = 0;
-    for (const Unit& f : _units) {
-        if (f.side == u.side || !f.alive()) continue;
+    for (const Unit& f : _side(1 - u.side)) {
+        if (!f.alive()) continue;
         taunting += f.taunt > 0 ? 1 : 0;
         weight += f.role == Role::Tank ? CombatConfig::TANK_TARGET_WEIGHT : 1;
     }
     if (weight == 0) return nullptr;
     if (taunting > 0) {
         int64_t pick = _rng->randi_range(0, taunting - 1);
-        for (Unit& f : _units) {
-            if (f.side == u.side || !f.alive() || f.taunt <= 0) continue;
+        for (Unit& f : _side(1 - u.side)) {
+            if (!f.alive() || f.taunt <= 0) continue;
             if (pick-- == 0) return &f;
         }
         return nullptr;
     }
     int64_t roll = _rng->randi_range(1, weight);
-    for (Unit& f : _units) {
-        if (f.side == u.side || !f.alive()) continue;
+    for (Unit& f : _side(1 - u.side)) {
+        if (!f.alive()) continue;
         roll -= f.role == Role::Tank ? CombatConfig::TANK_TARGET_WEIGHT : 1;
         if (roll <= 0) return &f;
     }
@@ -403,8 +401,8 @@ void BattleSim::_basic_attack(Unit& u) {
     }
     if (k.basic_energy) {
         Unit* poorest = nullptr;
-        for (Unit& a : _units) {
-            if (a.side != u.side || a.idx == u.idx || !a.alive()) continue;
+        for (Unit& a : _side(u.side)) {
+            if (a.idx == u.idx || !a.alive()) continue;
             if (!poorest || a.energy < poorest->energy) poorest = &a;
         }
         if (poorest) _change_energy(*poorest, *k.basic_energy);
@@ -415,8 +413,8 @@ void BattleSim::_basic_attack(Unit& u) {
 BattleSim::Unit* BattleSim::_most_hurt(int side) {
     Unit* best = nullptr;
     double best_ratio = 0.0;
-    for (Unit& a : _units) {
-        if (a.side != side || !a.alive()) continue;
+    for (Unit& a : _side(side)) {
+        if (!a.alive()) continue;
         const double ratio = static_cast<double>(a.hp) / static_cast<double>(a.max_hp);
         if (!best || ratio < best_ratio) {
             best = &a;
@@ -428,8 +426,8 @@ BattleSim::Unit* BattleSim::_most_hurt(int side) {
 
 BattleSim::Unit* BattleSim::_weakest_foe(const Unit& u) {
     Unit* best = nullptr;
-    for (Unit& f : _units) {
-        if (f.side == u.side || !f.alive()) continue;
+    for (Unit& f : _side(1 - u.side)) {
+        if (!f.alive()) continue;
         if (!best || f.hp < best->hp) best = &f;
     }
     return best;
@@ -536,8 +534,8 @@ void BattleSim::_power_finish() {
     action.skill = true;
     action.ref = static_cast<int32_t>(_result.texts.size());
     _result.texts.emplace_back(POWER_FINISH);
-    for (Unit& f : _units) {
-        if (f.side != 1 || !f.alive()) continue;
+    for (Unit& f : _side(1)) {
+        if (!f.alive()) continue;
         BattleEvent& e = _log(BattleEventType::Damage, f.idx);
         e.src = static_cast<int16_t>(src);
         e.amount = f.hp + f.shield;

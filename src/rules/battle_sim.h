@@ -154,15 +154,14 @@ class BattleSim {
 
   private:
     enum class Role : uint8_t { Attaquant, Tank, Soutien, Controle, None };
-    struct Unit {
+    // The state that snapshots show is the unit's own first part, copied row by row.
+    struct Unit : UnitSnapshot {
         int16_t idx = 0;
         uint8_t side = 0;
         Role role = Role::None;
         uint8_t element = 0;
         const BattleKit* kit = nullptr;
-        int64_t max_hp = 0, hp = 0, atk = 0, def = 0, spd = 0;
-        int64_t energy = 0, shield = 0;
-        int32_t stun = 0, taunt = 0, burn = 0, wound = 0;
+        int64_t atk = 0, def = 0, spd = 0;
         int64_t burn_dmg = 0;
         double heal_mult = 1.0, dmg_mult = 1.0;
         int64_t kill_energy = 0, start_energy = 0;
@@ -174,6 +173,12 @@ class BattleSim {
         bool alive() const { return hp > 0; }
     };
 
+    // One side's units: the player's come first, then the enemies, each in idx order.
+    std::span<Unit> _side(int side) {
+        const auto split = static_cast<std::ptrdiff_t>(_player_units);
+        return side == 0 ? std::span<Unit>(_units.begin(), _units.begin() + split)
+                         : std::span<Unit>(_units.begin() + split, _units.end());
+    }
     void _setup(const Record& player_team, const Record& enemy_team, int rounds, bool guarantee);
     UnitStats _add_unit(const Record& unit, uint8_t side, int awakening_max);
     BattleEvent& _log(BattleEventType type, int unit = -1) {
@@ -213,6 +218,7 @@ class BattleSim {
     std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill
     BattleResult _result;
     int _alive[2] = {0, 0};  // living units of each side
+    size_t _player_units = 0;
     int _max_rounds = 0;
     bool _rescue_flag = false;
     bool _ran = false;

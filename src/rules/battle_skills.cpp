@@ -57,8 +57,8 @@ void BattleSim::_skill_tank(Unit& u) {
     u.taunt = static_cast<int32_t>(std::clamp<int64_t>(u.taunt_turns, 0, INT32_MAX));
     _log(BattleEventType::Taunt, u.idx);
     if (k.team_shield) {
-        for (Unit& a : _units) {
-            if (a.side != u.side || a.idx == u.idx || !a.alive()) continue;
+        for (Unit& a : _side(u.side)) {
+            if (a.idx == u.idx || !a.alive()) continue;
             _give_shield(
                 a, trunc_to_int(static_cast<double>(a.max_hp) * *k.team_shield * u.heal_mult));
         }
@@ -67,16 +67,16 @@ void BattleSim::_skill_tank(Unit& u) {
         if (Unit* target = _weakest_foe(u)) _hit(u, *target, *k.strike, false);
     }
     if (k.wound_turns) {
-        for (Unit& f : _units) {
-            if (f.side != u.side && f.alive()) _afflict(u, f);
+        for (Unit& f : _side(1 - u.side)) {
+            if (f.alive()) _afflict(u, f);
         }
     }
 }
 
 void BattleSim::_skill_soutien(Unit& u) {
     const BattleKit& k = *u.kit;
-    for (Unit& a : _units) {
-        if (a.side != u.side || !a.alive()) continue;
+    for (Unit& a : _side(u.side)) {
+        if (!a.alive()) continue;
         const int64_t heal = trunc_to_int(static_cast<double>(u.atk) * u.heal * u.heal_mult);
         _heal(u, a, std::min(heal, a.max_hp - a.hp));
         if (k.cleanse && (a.stun > 0 || a.burn > 0 || a.wound > 0)) {
@@ -92,8 +92,8 @@ void BattleSim::_skill_controle(Unit& u) {
     const BattleKit& k = *u.kit;
     // The foes standing when the wave starts, in idx order.
     _foes.clear();
-    for (const Unit& f : _units) {
-        if (f.side != u.side && f.alive()) _foes.push_back(f.idx);
+    for (const Unit& f : _side(1 - u.side)) {
+        if (f.alive()) _foes.push_back(f.idx);
     }
     for (const int16_t idx : _foes) {
         if (!u.alive()) return;  // fell to a counter

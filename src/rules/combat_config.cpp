@@ -8,10 +8,14 @@ namespace ardanel {
 
 double CombatConfig::rarity_mult(int rarity) {
     switch (rarity) {
-        case 3: return 1.0;
-        case 4: return 1.2;
-        case 5: return 1.4;
-        default: return 0.0;
+        case 3:
+            return 1.0;
+        case 4:
+            return 1.2;
+        case 5:
+            return 1.4;
+        default:
+            return 0.0;
     }
 }
 
@@ -119,7 +123,22 @@ Record CombatConfig::stats_record(const UnitStats& s) {
 }
 
 UnitStats CombatConfig::stats_from(const Record& rec) {
-    return {get_int(rec, "hp"), get_int(rec, "atk"), get_int(rec, "def"), get_int(rec, "spd")};
+    UnitStats s;
+    if (!rec.is_object()) return s;
+    // One pass over the keys rather than a search per stat: every battle reads every unit's.
+    for (const auto& [key, value] : rec.get_ref<const Record::object_t&>()) {
+        const std::string_view k = key;
+        if (k == "hp") {
+            s.hp = to_int(value);
+        } else if (k == "atk") {
+            s.atk = to_int(value);
+        } else if (k == "def") {
+            s.def = to_int(value);
+        } else if (k == "spd") {
+            s.spd = to_int(value);
+        }
+    }
+    return s;
 }
 
 }  // namespace ardanel
