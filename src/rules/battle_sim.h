@@ -181,7 +181,7 @@ class BattleSim {
     }
     void _setup(const Record& player_team, const Record& enemy_team, int rounds, bool guarantee);
     UnitStats _add_unit(const Record& unit, uint8_t side, int awakening_max);
-    BattleEvent& _log(BattleEventType type, int unit = -1) {
+    [[gnu::flatten]] BattleEvent& _log(BattleEventType type, int unit = -1) {
         BattleEvent& e = _result.events.emplace_back();
         e.type = type;
         e.unit = static_cast<int16_t>(unit);
