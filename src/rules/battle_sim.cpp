@@ -174,6 +174,13 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
     _result.power_guaranteed = guarantee && !players.empty() && !enemies.empty() &&
                                _result.attacker_power >= _result.required_power;
     _result.unit_count = static_cast<int32_t>(_units.size());
+    // Fastest first, the lower idx first at equal speed.
+    _by_speed.reserve(_units.size());
+    for (const Unit& u : _units) {
+        auto at = _by_speed.end();
+        while (at != _by_speed.begin() && _units[static_cast<size_t>(*(at - 1))].spd < u.spd) --at;
+        _by_speed.insert(at, u.idx);
+    }
     // Room for the longest log: one snapshot per turn, and a few events per turn.
     const size_t n = _units.size();
     const size_t turns = n * static_cast<size_t>(_max_rounds) + 4;
@@ -294,13 +301,10 @@ BattleResult BattleSim::run() {
     _snapshot();
     for (int n = 1; n <= _max_rounds && _result.winner == BattleWinner::None; ++n) {
         _log(BattleEventType::Round).n = n;
-        // Fastest first, the lower idx first at equal speed; fixed for the round.
+        // The living units in speed order, fixed for the round.
         _order.clear();
-        for (const Unit& u : _units) {
-            if (!u.alive()) continue;
-            auto at = _order.end();
-            while (at != _order.begin() && _units[static_cast<size_t>(*(at - 1))].spd < u.spd) --at;
-            _order.insert(at, u.idx);
+        for (const int16_t i : _by_speed) {
+            if (_units[static_cast<size_t>(i)].alive()) _order.push_back(i);
         }
         for (const int16_t i : _order) {
             Unit& u = _units[static_cast<size_t>(i)];

@@ -215,6 +215,7 @@ class BattleSim {
     Rng* _rng = nullptr;
     std::shared_ptr<const KitCatalogue> _kits;
     std::vector<Unit> _units;
+    std::vector<int16_t> _by_speed;      // every unit, fastest first (speeds never change)
     std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill
     BattleResult _result;
     int _alive[2] = {0, 0};  // living units of each side
