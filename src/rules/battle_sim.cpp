@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 
 #include "awakening_config.h"
 #include "combat_config.h"
@@ -61,6 +63,30 @@ std::optional<int64_t> _opt_int(const Record& kit, std::string_view key) {
     if (!v.is_number()) return std::nullopt;
     return v.is_number_float() ? trunc_to_int(to_double(v, 0.0)) : to_int(v, 0);
 }
+
+// The values of the given keys of an object, in one pass over its keys (a null value for each
+// key it lacks). The keys are known when compiling, so each test is a length and a few bytes.
+template <const auto& keys>
+auto _pick(const Record& rec) {
+    constexpr size_t n = std::tuple_size_v<std::remove_cvref_t<decltype(keys)>>;
+    static const Record null_value;
+    std::array<const Record*, n> values;
+    values.fill(&null_value);
+    if (!rec.is_object()) return values;
+    for (const auto& [key, value] : rec.get_ref<const Record::object_t&>()) {
+        const std::string_view k = key;
+        [&]<size_t... i>(std::index_sequence<i...>) {
+            (void)((k == keys[i] && (values[i] = &value, true)) || ...);
+        }
+        (std::make_index_sequence<n>());
+    }
+    return values;
+}
+
+constexpr std::array<std::string_view, 8> UNIT_KEYS{
+    "role", "element", "id", "boss_mechanic", "awakening", "stats", "passive", "bonus"};
+constexpr std::array<std::string_view, 4> BATTLE_BONUS_KEYS{"heal_pct", "dmg_pct", "kill_energy",
+                                                            "start_energy"};
 
 }  // namespace
 
@@ -194,36 +220,8 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     u.side = side;
     // One pass over the unit's keys: a battle unit holds a dozen, and looking each up by name
     // costs more than the whole set-up otherwise.
-    static const Record null_value;
-    const Record* role = &null_value;
-    const Record* element = &null_value;
-    const Record* id = &null_value;
-    const Record* mechanic = &null_value;
-    const Record* awakening = &null_value;
-    const Record* stats_rec = &null_value;
-    const Record* passive = &null_value;
-    const Record* bonus_rec = &null_value;
-    if (unit.is_object()) {
-        for (const auto& [key, value] : unit.get_ref<const Record::object_t&>()) {
-            const std::string_view k = key;
-            if (k == "role")
-                role = &value;
-            else if (k == "element")
-                element = &value;
-            else if (k == "id")
-                id = &value;
-            else if (k == "boss_mechanic")
-                mechanic = &value;
-            else if (k == "awakening")
-                awakening = &value;
-            else if (k == "stats")
-                stats_rec = &value;
-            else if (k == "passive")
-                passive = &value;
-            else if (k == "bonus")
-                bonus_rec = &value;
-        }
-    }
+    const auto [role, element, id, mechanic, awakening, stats_rec, passive, bonus_rec] =
+        _pick<UNIT_KEYS>(unit);
     const auto text = [](const Record* v) {
         return v->is_string() ? std::string_view(v->get_ref<const std::string&>())
                               : std::string_view();
@@ -257,11 +255,12 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     }
     const Record& bonus = bonus_rec->is_object() ? *bonus_rec : empty_object();
     if (!bonus.empty()) {
-        u.heal_mult *= 1.0 + get_double(bonus, "heal_pct") / 100.0;
-        u.dmg_mult *= 1.0 + get_double(bonus, "dmg_pct") / 100.0;
-        u.kill_energy += get_int(bonus, "kill_energy");
-        u.start_energy =
-            std::min<int64_t>(ENERGY_MAX, u.start_energy + get_int(bonus, "start_energy"));
+        // The bonus holds eight keys, four of them for the battle: one pass again.
+        const auto [heal_pct, dmg_pct, kill_energy, start_energy] = _pick<BATTLE_BONUS_KEYS>(bonus);
+        u.heal_mult *= 1.0 + to_double(*heal_pct) / 100.0;
+        u.dmg_mult *= 1.0 + to_double(*dmg_pct) / 100.0;
+        u.kill_energy += to_int(*kill_energy);
+        u.start_energy = std::min<int64_t>(ENERGY_MAX, u.start_energy + to_int(*start_energy));
     }
     u.energy = _clamp_energy(u.start_energy + u.kit->start_energy);
 
