@@ -212,6 +212,8 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
     const size_t turns = n * static_cast<size_t>(_max_rounds) + 4;
     _result.events.reserve(std::min<size_t>(turns * 4, 4096));
     _result.snapshots.reserve(std::min<size_t>(turns * n, 1 << 16));
+    // At most one skill name per unit, and the power finish's.
+    _result.texts.reserve(n + 1);
 }
 
 UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_max) {
