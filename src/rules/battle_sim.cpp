@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <functional>
 #include <mutex>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "awakening_config.h"
@@ -123,10 +124,21 @@ BattleKit BattleKit::from_record(const Record& kit) {
 
 // The kit catalogue typed once per packaged generation: each hero's plain and awakened kit and
 // each boss mechanic.
+namespace {
+// Kits by id, found from a text view without making a string: eight finds per battle.
+struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const noexcept {
+        return std::hash<std::string_view>{}(id);
+    }
+};
+using KitMap = std::unordered_map<std::string, BattleKit, IdHash, std::equal_to<>>;
+}  // namespace
+
 struct BattleSim::KitCatalogue {
-    std::map<std::string, BattleKit, std::less<>> heroes;
-    std::map<std::string, BattleKit, std::less<>> awakened;
-    std::map<std::string, BattleKit, std::less<>> bosses;
+    KitMap heroes;
+    KitMap awakened;
+    KitMap bosses;
     int max_awakening = 0;
     BattleKit none;
 };
@@ -158,8 +170,7 @@ std::shared_ptr<const BattleSim::KitCatalogue> _kit_catalogue() {
     return kept;
 }
 
-const BattleKit& _find(const std::map<std::string, BattleKit, std::less<>>& map,
-                       std::string_view key, const BattleKit& none) {
+const BattleKit& _find(const KitMap& map, std::string_view key, const BattleKit& none) {
     const auto it = map.find(key);
     return it == map.end() ? none : it->second;
 }
