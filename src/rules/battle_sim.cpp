@@ -376,7 +376,7 @@ void BattleSim::_turn(Unit& u) {
     }
 }
 
-BattleSim::Unit* BattleSim::_basic_target(const Unit& u) {
+[[gnu::always_inline]] inline BattleSim::Unit* BattleSim::_basic_target(const Unit& u) {
     int taunting = 0;
     int64_t weight = 0;
     for (const Unit& f : _side(1 - u.side)) {
