@@ -22,24 +22,30 @@ namespace {
 constexpr int ENERGY_MAX = CombatConfig::ENERGY_MAX;
 constexpr std::string_view POWER_FINISH = "Ascendant de puissance";
 
-// The element wheel as a table over ELEMENTS, the last row and column for unknown texts.
+// The element wheel as a table over ELEMENTS, the last row and column for unknown texts: each
+// pair's factor and the verdict that the log shows.
 constexpr size_t ELEMENT_COUNT = CombatConfig::ELEMENTS.size();
-using ElementTable = std::array<std::array<double, ELEMENT_COUNT + 1>, ELEMENT_COUNT + 1>;
+struct ElementHit {
+    double mod = 1.0;
+    HitEffect eff = HitEffect::None;
+};
+using ElementTable = std::array<std::array<ElementHit, ELEMENT_COUNT + 1>, ELEMENT_COUNT + 1>;
 
-const ElementTable& _element_table() {
-    static const ElementTable table = [] {
-        ElementTable t{};
-        for (size_t a = 0; a <= ELEMENT_COUNT; ++a) {
-            for (size_t d = 0; d <= ELEMENT_COUNT; ++d) {
-                const std::string_view ea = a < ELEMENT_COUNT ? CombatConfig::ELEMENTS[a] : "";
-                const std::string_view ed = d < ELEMENT_COUNT ? CombatConfig::ELEMENTS[d] : "";
-                t[a][d] = CombatConfig::element_mod(ea, ed);
-            }
+// Filled before main: the wheel is fixed texts, and a hit then reads it with no first-use check.
+const ElementTable ELEMENT_TABLE = [] {
+    ElementTable t{};
+    for (size_t a = 0; a <= ELEMENT_COUNT; ++a) {
+        for (size_t d = 0; d <= ELEMENT_COUNT; ++d) {
+            const std::string_view ea = a < ELEMENT_COUNT ? CombatConfig::ELEMENTS[a] : "";
+            const std::string_view ed = d < ELEMENT_COUNT ? CombatConfig::ELEMENTS[d] : "";
+            const double mod = CombatConfig::element_mod(ea, ed);
+            t[a][d] = {mod, mod > 1.0   ? HitEffect::Strong
+                            : mod < 1.0 ? HitEffect::Weak
+                                        : HitEffect::None};
         }
-        return t;
-    }();
-    return table;
-}
+    }
+    return t;
+}();
 
 uint8_t _element_index(std::string_view element) {
     for (size_t i = 0; i < ELEMENT_COUNT; ++i) {
@@ -473,7 +479,8 @@ void BattleSim::_die(Unit& u) {
 }
 
 void BattleSim::_hit(Unit& src, Unit& tgt, double mult, bool is_counter) {
-    const double elem = _element_table()[src.element][tgt.element];
+    const ElementHit& wheel = ELEMENT_TABLE[src.element][tgt.element];
+    const double elem = wheel.mod;
     double raw = static_cast<double>(src.atk) * mult * 100.0 /
                  (CombatConfig::DEF_SCALE + static_cast<double>(tgt.def));
     if (tgt.hp == tgt.max_hp) raw *= src.kit->full_hp_damage;
@@ -490,7 +497,7 @@ void BattleSim::_hit(Unit& src, Unit& tgt, double mult, bool is_counter) {
     e.src = src.idx;
     e.amount = dmg;
     e.absorbed = absorbed;
-    e.eff = elem > 1.0 ? HitEffect::Strong : elem < 1.0 ? HitEffect::Weak : HitEffect::None;
+    e.eff = wheel.eff;
     if (!tgt.alive()) {
         _die(tgt);
         if (src.kill_energy > 0 && src.alive()) {
