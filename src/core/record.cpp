@@ -16,6 +16,13 @@ bool _whole(double d, int64_t& out) {
     return true;
 }
 
+// The number as stored, its kind checked by the caller (no conversion switch: every battle reads
+// a few dozen).
+template <typename T>
+T _stored(const Record& v) {
+    return *v.get_ptr<const T*>();
+}
+
 }  // namespace
 
 const Record& empty_object() {
@@ -31,25 +38,25 @@ const Record& empty_array() {
 int64_t to_int(const Record& v, int64_t def) {
     if (v.is_number_integer()) {
         if (v.is_number_unsigned()) {
-            const auto u = v.get<uint64_t>();
+            const auto u = _stored<Record::number_unsigned_t>(v);
             return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
                        ? def
                        : static_cast<int64_t>(u);
         }
-        return v.get<int64_t>();
+        return _stored<Record::number_integer_t>(v);
     }
     if (v.is_number_float()) {
         int64_t out = 0;
-        return _whole(v.get<double>(), out) ? out : def;
+        return _whole(_stored<Record::number_float_t>(v), out) ? out : def;
     }
     return def;
 }
 
 double to_double(const Record& v, double def) {
-    if (v.is_number_unsigned()) return static_cast<double>(v.get<uint64_t>());
-    if (v.is_number_integer()) return static_cast<double>(v.get<int64_t>());
+    if (v.is_number_unsigned()) return static_cast<double>(_stored<Record::number_unsigned_t>(v));
+    if (v.is_number_integer()) return static_cast<double>(_stored<Record::number_integer_t>(v));
     if (v.is_number_float()) {
-        const double d = v.get<double>();
+        const double d = _stored<Record::number_float_t>(v);
         return std::isfinite(d) ? d : def;
     }
     return def;

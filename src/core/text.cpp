@@ -42,14 +42,6 @@ std::string trim(std::string_view text) {
     return std::string(text.substr(b, e - b));
 }
 
-int64_t round_half_away(double x) {
-    if (std::isnan(x)) return 0;
-    const double r = std::round(x);
-    if (r >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
-    if (r <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(r);
-}
-
 std::string group_digits(int64_t n) {
     const bool negative = n < 0;
     // Work on the magnitude as unsigned so INT64_MIN has one.

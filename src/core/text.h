@@ -2,6 +2,7 @@
 // Text helpers: UTF-8 counted and cut by code point, rounding, and number texts made by hand
 // (never through the locale).
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,8 +16,19 @@ std::string utf8_left(std::string_view text, size_t count);
 // Leading and trailing ASCII white space removed.
 std::string trim(std::string_view text);
 
-// Round half away from zero, to an integer (0 for NaN; clamped to the int64 range).
-int64_t round_half_away(double x);
+// Round half away from zero, to an integer (0 for NaN; clamped to the int64 range). Inline and
+// without the library's round: the battle rounds every hit.
+inline int64_t round_half_away(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9223372036854775807.0) return INT64_MAX;
+    if (x <= -9223372036854775808.0) return INT64_MIN;
+    // The integer part is exact here, and so is what is left of x past it.
+    auto whole = static_cast<int64_t>(x);
+    const double rest = x - static_cast<double>(whole);
+    if (rest >= 0.5) ++whole;
+    if (rest <= -0.5) --whole;
+    return whole;
+}
 
 // "12 345" and "-1 000": groups of three digits with a plain space.
 std::string group_digits(int64_t n);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <functional>
 #include <mutex>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
 
 #include "awakening_config.h"
 #include "combat_config.h"
@@ -19,24 +22,30 @@ namespace {
 constexpr int ENERGY_MAX = CombatConfig::ENERGY_MAX;
 constexpr std::string_view POWER_FINISH = "Ascendant de puissance";
 
-// The element wheel as a table over ELEMENTS, the last row and column for unknown texts.
+// The element wheel as a table over ELEMENTS, the last row and column for unknown texts: each
+// pair's factor and the verdict that the log shows.
 constexpr size_t ELEMENT_COUNT = CombatConfig::ELEMENTS.size();
-using ElementTable = std::array<std::array<double, ELEMENT_COUNT + 1>, ELEMENT_COUNT + 1>;
+struct ElementHit {
+    double mod = 1.0;
+    HitEffect eff = HitEffect::None;
+};
+using ElementTable = std::array<std::array<ElementHit, ELEMENT_COUNT + 1>, ELEMENT_COUNT + 1>;
 
-const ElementTable& _element_table() {
-    static const ElementTable table = [] {
-        ElementTable t{};
-        for (size_t a = 0; a <= ELEMENT_COUNT; ++a) {
-            for (size_t d = 0; d <= ELEMENT_COUNT; ++d) {
-                const std::string_view ea = a < ELEMENT_COUNT ? CombatConfig::ELEMENTS[a] : "";
-                const std::string_view ed = d < ELEMENT_COUNT ? CombatConfig::ELEMENTS[d] : "";
-                t[a][d] = CombatConfig::element_mod(ea, ed);
-            }
+// Filled before main: the wheel is fixed texts, and a hit then reads it with no first-use check.
+const ElementTable ELEMENT_TABLE = [] {
+    ElementTable t{};
+    for (size_t a = 0; a <= ELEMENT_COUNT; ++a) {
+        for (size_t d = 0; d <= ELEMENT_COUNT; ++d) {
+            const std::string_view ea = a < ELEMENT_COUNT ? CombatConfig::ELEMENTS[a] : "";
+            const std::string_view ed = d < ELEMENT_COUNT ? CombatConfig::ELEMENTS[d] : "";
+            const double mod = CombatConfig::element_mod(ea, ed);
+            t[a][d] = {mod, mod > 1.0   ? HitEffect::Strong
+                            : mod < 1.0 ? HitEffect::Weak
+                                        : HitEffect::None};
         }
-        return t;
-    }();
-    return table;
-}
+    }
+    return t;
+}();
 
 uint8_t _element_index(std::string_view element) {
     for (size_t i = 0; i < ELEMENT_COUNT; ++i) {
@@ -61,6 +70,30 @@ std::optional<int64_t> _opt_int(const Record& kit, std::string_view key) {
     if (!v.is_number()) return std::nullopt;
     return v.is_number_float() ? trunc_to_int(to_double(v, 0.0)) : to_int(v, 0);
 }
+
+// The values of the given keys of an object, in one pass over its keys (a null value for each
+// key it lacks). The keys are known when compiling, so each test is a length and a few bytes.
+template <const auto& keys>
+auto _pick(const Record& rec) {
+    constexpr size_t n = std::tuple_size_v<std::remove_cvref_t<decltype(keys)>>;
+    static const Record null_value;
+    std::array<const Record*, n> values;
+    values.fill(&null_value);
+    if (!rec.is_object()) return values;
+    for (const auto& [key, value] : rec.get_ref<const Record::object_t&>()) {
+        const std::string_view k = key;
+        [&]<size_t... i>(std::index_sequence<i...>) {
+            (void)((k == keys[i] && (values[i] = &value, true)) || ...);
+        }
+        (std::make_index_sequence<n>());
+    }
+    return values;
+}
+
+constexpr std::array<std::string_view, 8> UNIT_KEYS{
+    "role", "element", "id", "boss_mechanic", "awakening", "stats", "passive", "bonus"};
+constexpr std::array<std::string_view, 4> BATTLE_BONUS_KEYS{"heal_pct", "dmg_pct", "kill_energy",
+                                                            "start_energy"};
 
 }  // namespace
 
@@ -97,10 +130,21 @@ BattleKit BattleKit::from_record(const Record& kit) {
 
 // The kit catalogue typed once per packaged generation: each hero's plain and awakened kit and
 // each boss mechanic.
+namespace {
+// Kits by id, found from a text view without making a string: eight finds per battle.
+struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const noexcept {
+        return std::hash<std::string_view>{}(id);
+    }
+};
+using KitMap = std::unordered_map<std::string, BattleKit, IdHash, std::equal_to<>>;
+}  // namespace
+
 struct BattleSim::KitCatalogue {
-    std::map<std::string, BattleKit, std::less<>> heroes;
-    std::map<std::string, BattleKit, std::less<>> awakened;
-    std::map<std::string, BattleKit, std::less<>> bosses;
+    KitMap heroes;
+    KitMap awakened;
+    KitMap bosses;
     int max_awakening = 0;
     BattleKit none;
 };
@@ -132,8 +176,7 @@ std::shared_ptr<const BattleSim::KitCatalogue> _kit_catalogue() {
     return kept;
 }
 
-const BattleKit& _find(const std::map<std::string, BattleKit, std::less<>>& map,
-                       std::string_view key, const BattleKit& none) {
+const BattleKit& _find(const KitMap& map, std::string_view key, const BattleKit& none) {
     const auto it = map.find(key);
     return it == map.end() ? none : it->second;
 }
@@ -174,11 +217,20 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
     _result.power_guaranteed = guarantee && !players.empty() && !enemies.empty() &&
                                _result.attacker_power >= _result.required_power;
     _result.unit_count = static_cast<int32_t>(_units.size());
+    // Fastest first, the lower idx first at equal speed.
+    _by_speed.reserve(_units.size());
+    for (const Unit& u : _units) {
+        auto at = _by_speed.end();
+        while (at != _by_speed.begin() && _units[static_cast<size_t>(*(at - 1))].spd < u.spd) --at;
+        _by_speed.insert(at, u.idx);
+    }
     // Room for the longest log: one snapshot per turn, and a few events per turn.
     const size_t n = _units.size();
     const size_t turns = n * static_cast<size_t>(_max_rounds) + 4;
     _result.events.reserve(std::min<size_t>(turns * 4, 4096));
     _result.snapshots.reserve(std::min<size_t>(turns * n, 1 << 16));
+    // At most one skill name per unit, and the power finish's.
+    _result.texts.reserve(n + 1);
 }
 
 UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_max) {
@@ -187,36 +239,8 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     u.side = side;
     // One pass over the unit's keys: a battle unit holds a dozen, and looking each up by name
     // costs more than the whole set-up otherwise.
-    static const Record null_value;
-    const Record* role = &null_value;
-    const Record* element = &null_value;
-    const Record* id = &null_value;
-    const Record* mechanic = &null_value;
-    const Record* awakening = &null_value;
-    const Record* stats_rec = &null_value;
-    const Record* passive = &null_value;
-    const Record* bonus_rec = &null_value;
-    if (unit.is_object()) {
-        for (const auto& [key, value] : unit.get_ref<const Record::object_t&>()) {
-            const std::string_view k = key;
-            if (k == "role")
-                role = &value;
-            else if (k == "element")
-                element = &value;
-            else if (k == "id")
-                id = &value;
-            else if (k == "boss_mechanic")
-                mechanic = &value;
-            else if (k == "awakening")
-                awakening = &value;
-            else if (k == "stats")
-                stats_rec = &value;
-            else if (k == "passive")
-                passive = &value;
-            else if (k == "bonus")
-                bonus_rec = &value;
-        }
-    }
+    const auto [role, element, id, mechanic, awakening, stats_rec, passive, bonus_rec] =
+        _pick<UNIT_KEYS>(unit);
     const auto text = [](const Record* v) {
         return v->is_string() ? std::string_view(v->get_ref<const std::string&>())
                               : std::string_view();
@@ -250,11 +274,12 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     }
     const Record& bonus = bonus_rec->is_object() ? *bonus_rec : empty_object();
     if (!bonus.empty()) {
-        u.heal_mult *= 1.0 + get_double(bonus, "heal_pct") / 100.0;
-        u.dmg_mult *= 1.0 + get_double(bonus, "dmg_pct") / 100.0;
-        u.kill_energy += get_int(bonus, "kill_energy");
-        u.start_energy =
-            std::min<int64_t>(ENERGY_MAX, u.start_energy + get_int(bonus, "start_energy"));
+        // The bonus holds eight keys, four of them for the battle: one pass again.
+        const auto [heal_pct, dmg_pct, kill_energy, start_energy] = _pick<BATTLE_BONUS_KEYS>(bonus);
+        u.heal_mult *= 1.0 + to_double(*heal_pct) / 100.0;
+        u.dmg_mult *= 1.0 + to_double(*dmg_pct) / 100.0;
+        u.kill_energy += to_int(*kill_energy);
+        u.start_energy = std::min<int64_t>(ENERGY_MAX, u.start_energy + to_int(*start_energy));
     }
     u.energy = _clamp_energy(u.start_energy + u.kit->start_energy);
 
@@ -294,13 +319,10 @@ BattleResult BattleSim::run() {
     _snapshot();
     for (int n = 1; n <= _max_rounds && _result.winner == BattleWinner::None; ++n) {
         _log(BattleEventType::Round).n = n;
-        // Fastest first, the lower idx first at equal speed; fixed for the round.
+        // The living units in speed order, fixed for the round.
         _order.clear();
-        for (const Unit& u : _units) {
-            if (!u.alive()) continue;
-            auto at = _order.end();
-            while (at != _order.begin() && _units[static_cast<size_t>(*(at - 1))].spd < u.spd) --at;
-            _order.insert(at, u.idx);
+        for (const int16_t i : _by_speed) {
+            if (_units[static_cast<size_t>(i)].alive()) _order.push_back(i);
         }
         for (const int16_t i : _order) {
             Unit& u = _units[static_cast<size_t>(i)];
@@ -360,7 +382,7 @@ void BattleSim::_turn(Unit& u) {
     }
 }
 
-BattleSim::Unit* BattleSim::_basic_target(const Unit& u) {
+[[gnu::always_inline]] inline BattleSim::Unit* BattleSim::_basic_target(const Unit& u) {
     int taunting = 0;
     int64_t weight = 0;
     for (const Unit& f : _side(1 - u.side)) {
@@ -457,7 +479,8 @@ void BattleSim::_die(Unit& u) {
 }
 
 void BattleSim::_hit(Unit& src, Unit& tgt, double mult, bool is_counter) {
-    const double elem = _element_table()[src.element][tgt.element];
+    const ElementHit& wheel = ELEMENT_TABLE[src.element][tgt.element];
+    const double elem = wheel.mod;
     double raw = static_cast<double>(src.atk) * mult * 100.0 /
                  (CombatConfig::DEF_SCALE + static_cast<double>(tgt.def));
     if (tgt.hp == tgt.max_hp) raw *= src.kit->full_hp_damage;
@@ -474,7 +497,7 @@ void BattleSim::_hit(Unit& src, Unit& tgt, double mult, bool is_counter) {
     e.src = src.idx;
     e.amount = dmg;
     e.absorbed = absorbed;
-    e.eff = elem > 1.0 ? HitEffect::Strong : elem < 1.0 ? HitEffect::Weak : HitEffect::None;
+    e.eff = wheel.eff;
     if (!tgt.alive()) {
         _die(tgt);
         if (src.kill_energy > 0 && src.alive()) {

@@ -181,7 +181,7 @@ class BattleSim {
     }
     void _setup(const Record& player_team, const Record& enemy_team, int rounds, bool guarantee);
     UnitStats _add_unit(const Record& unit, uint8_t side, int awakening_max);
-    BattleEvent& _log(BattleEventType type, int unit = -1) {
+    [[gnu::flatten]] BattleEvent& _log(BattleEventType type, int unit = -1) {
         BattleEvent& e = _result.events.emplace_back();
         e.type = type;
         e.unit = static_cast<int16_t>(unit);
@@ -215,6 +215,7 @@ class BattleSim {
     Rng* _rng = nullptr;
     std::shared_ptr<const KitCatalogue> _kits;
     std::vector<Unit> _units;
+    std::vector<int16_t> _by_speed;      // every unit, fastest first (speeds never change)
     std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill
     BattleResult _result;
     int _alive[2] = {0, 0};  // living units of each side

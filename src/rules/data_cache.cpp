@@ -26,9 +26,6 @@ int64_t _clamped(double whole) {
 
 }  // namespace
 
-int64_t trunc_to_int(double x) {
-    return _clamped(std::trunc(x));
-}
 int64_t floor_to_int(double x) {
     return _clamped(std::floor(x));
 }

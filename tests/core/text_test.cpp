@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/text.h"
 
 namespace ardanel {
@@ -19,6 +21,16 @@ TEST(Text, RoundsHalfAwayFromZero) {
     struct Case { double x; int64_t want; };
     const Case cases[] = {{0.5, 1}, {1.5, 2}, {2.5, 3}, {-0.5, -1}, {-2.5, -3}, {2.4999, 2}};
     for (const auto& c : cases) EXPECT_EQ(round_half_away(c.x), c.want) << c.x;
+    // Just under a half, past the exact doubles' fractions, NaN and the int64 ends.
+    const Case edges[] = {{0.49999999999999994, 0},
+                          {-0.49999999999999994, 0},
+                          {4503599627370497.0, 4503599627370497},
+                          {-4503599627370497.0, -4503599627370497},
+                          {1e300, INT64_MAX},
+                          {-1e300, INT64_MIN},
+                          {9223372036854774784.0, 9223372036854774784},
+                          {std::nan(""), 0}};
+    for (const auto& c : edges) EXPECT_EQ(round_half_away(c.x), c.want) << c.x;
 }
 
 TEST(Text, NumberTextsAreMadeByHand) {
