@@ -38,7 +38,10 @@ QCoro::Task<PushReply> WebPush::_request(Kind kind, std::string key) {
     request->key = std::move(key);
     _queue.push_back(request);
     _pump();
-    co_return co_await Answer{request};
+    // A named awaiter: g++ 12 destroys a temporary one of `co_return co_await` twice.
+    Answer answer{request};
+    PushReply reply = co_await answer;
+    co_return reply;
 }
 
 void WebPush::_pump() {
