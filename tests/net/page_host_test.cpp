@@ -96,5 +96,36 @@ TEST(PageHost, AWeakCallbackEndsWithItsHandler) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(PageHost, TheScriptedPageServesEveryKindOfPageObject) {
+    // The shapes the game's page objects take: a query script, window properties the page
+    // writes and the game reads or clears, and a form opened with a text and a callback.
+    FakePageHost page;
+    page.on_script([](const std::string& source) { return Record(source == "document.hidden"); });
+    page.put("window", "ardanelOnline", "20261231-101500");
+    page.put("window.ardanelInstall", "outcome", Record());
+    std::vector<std::string> answers;
+    page.on("ArdanelForms", "open", [&](const PageArgs& args, const PageCallback& callback) {
+        callback({page_text(args[0]), false});
+        return Record();
+    });
+
+    EXPECT_EQ(page_host().run_script("document.hidden"), true);
+    EXPECT_EQ(page_host().get_property("window", "ardanelOnline"), "20261231-101500");
+    EXPECT_TRUE(page_host().has_object("window.ardanelInstall"));
+    page_host().set_property("window", "ardanelInstall", Record());
+    page_host().call("ArdanelForms", "open", {R"({"title":"Compte"})"},
+                     [&](const PageArgs& args) { answers.push_back(page_text(args[0])); });
+    EXPECT_EQ(answers, std::vector<std::string>{R"({"title":"Compte"})"});
+    EXPECT_EQ(page.lines(), (std::vector<std::string>{
+                                "script document.hidden", "get window.ardanelOnline",
+                                "has window.ardanelInstall", "set window.ardanelInstall = null",
+                                R"(call ArdanelForms.open("{\"title\":\"Compte\"}", callback))"}));
+    // Without a page nothing answers.
+    page.page = false;
+    EXPECT_TRUE(page_host().run_script("document.hidden").is_null());
+    EXPECT_TRUE(page_host().get_property("window", "ardanelOnline").is_null());
+    EXPECT_EQ(page_host().traits().user_agent, "");
+}
+
 }  // namespace
 }  // namespace ardanel

@@ -42,6 +42,11 @@ class FakePageHost final : public PageHost {
         const auto p = o->second.properties.find(property);
         return p == o->second.properties.end() ? Record() : p->second;
     }
+    // What running a script answers (a page query such as whether the page is hidden);
+    // unscripted, every script answers null.
+    void on_script(std::function<Record(const std::string& source)> answer) {
+        _script = std::move(answer);
+    }
     // A method not scripted answers null and keeps its callback.
     void on(const std::string& object, const std::string& method, Method answer) {
         _objects[object].methods[method] = std::move(answer);
@@ -79,7 +84,7 @@ class FakePageHost final : public PageHost {
     bool has_page() const override { return page; }
     Record run_script(const std::string& source) override {
         _log.push_back("script " + source);
-        return Record();
+        return page && _script ? _script(source) : Record();
     }
     bool has_object(const std::string& object) const override {
         _log.push_back("has " + object);
@@ -114,6 +119,7 @@ class FakePageHost final : public PageHost {
         std::map<std::string, Method> methods;
     };
     std::map<std::string, Object> _objects;
+    std::function<Record(const std::string&)> _script;
     std::map<std::pair<std::string, std::string>, std::vector<PageCallback>> _callbacks;
     mutable std::vector<std::string> _log;
 };
