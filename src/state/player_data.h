@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/record.h"
+#include "net/page_host.h"
 #include "rules/stage_data.h"
 
 namespace ardanel {
@@ -180,6 +181,26 @@ class PlayerData : public QObject {
     // and since the start of the run.
     bool remote_refresh_due() const;
 
+    // Push notifications of this device, through the hosting page, and the daily client report.
+    static constexpr const char* PUSH_ON_NOTICE = "Notifications activées sur cet appareil.";
+    static constexpr const char* PUSH_OFF_NOTICE = "Notifications désactivées sur cet appareil.";
+    // The run's push bridge, made on first use.
+    WebPush& web_push();
+    // The page's push state online; "unsupported" offline.
+    std::string push_status();
+    // Switches push on for this device: the page's result ("ok" also when the server refused
+    // the subscription, whose error toast has then shown), or "error" without the server's key.
+    QCoro::Task<std::string> push_enable();
+    // Switches push off for this device, whatever the page and the server answer.
+    QCoro::Task<void> push_disable();
+    // Renews the subscription silently when push is on here (online, in a page, granted).
+    QCoro::Task<void> push_auto_sync();
+    // Tells the server once a day per run which kind of client this is.
+    QCoro::Task<void> report_client();
+    // "android", "installe", "mobile" or "ordinateur": of the run, and by its rule.
+    std::string client_kind() const;
+    static std::string client_kind(BuildKind build, const PageTraits& page);
+
   Q_SIGNALS:
     void changed();
     void notice(const QString& text);
@@ -225,6 +246,12 @@ class PlayerData : public QObject {
     void _mail_notice(int64_t before);
     // Each "mail" line of an answer as a notice, in order.
     void _show_mail(const Record& answer);
+    // The server's push key, asked until it gives one, then kept for the run.
+    QCoro::Task<std::string> _push_public_key();
+    // Registers a subscription (the page's JSON text) with the server: true when accepted.
+    QCoro::Task<bool> _push_register(std::string json_text);
+    // Stores whether push is off on this device and emits `changed`.
+    void _set_push_off(bool value);
 
     Api& _api;
     bool _save_held = false;  // an unreadable save stayed in place: never write over it
