@@ -3,7 +3,7 @@
 
 #include "core/record.h"
 #include "rules/achievement_config.h"
+#include "rules/cosmetic_config.h"
 #include "rules/gacha_system.h"
 #include "rules/quest_system.h"
-#include "rules/cosmetic_config.h"
 #include "rules/strategy_config.h"
