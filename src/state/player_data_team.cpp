@@ -61,7 +61,9 @@ QCoro::Task<bool> PlayerData::load_team_preset(int64_t slot) {
     Record gear;
     if (online) {
         const Record answer = co_await remote(endpoints::PRESET_LOAD, answers::body("slot", slot));
-        if (answer.empty()) co_return false;
+        // A "gear" of another kind is no answer the notice can be made from.
+        const Record& sent = get_value(answer, "gear");
+        if (answer.empty() || !(sent.is_null() || sent.is_object())) co_return false;
         gear = answers::record(answer, "gear");
     } else {
         Action<Record> done = PlayerRules::load_team_preset(*this, slot);

@@ -3,6 +3,7 @@
 #include "game/save_data.h"
 #include "game_fixture.h"
 #include "rules/gear_config.h"
+#include "support/test_support.h"
 
 namespace ardanel {
 namespace {
@@ -163,6 +164,34 @@ TEST(GearRules, ComparisonOfTheWornItemIsEqual) {
     EXPECT_EQ(get_string(f.state.find_item("i1"), "hero"), "brann");  // nothing changed
     EXPECT_TRUE(f.state.compare_item(better, "nyx").empty());
     EXPECT_TRUE(f.state.compare_item("i77", "brann").empty());
+}
+
+}  // namespace
+}  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+TEST(GearRules, AnEmptyGearFileDropsNothingAndDividesByNothing) {
+    for (const char* file : {"{}", R"({"slots": {}, "runes": {}, "starter_gear": [],
+                                       "starter_runes": [], "sockets": {"3": 0}})"}) {
+        testing::ScopedPackagedOverride files(
+            std::map<std::string, std::string>{{"data/gear.json", file}});
+        GameFixture f;
+        f.start();
+        EXPECT_TRUE(f.state.items.empty());
+        EXPECT_TRUE(f.state.gear_starter);
+        const Record weights = {{"3", 70}, {"4", 25}, {"5", 5}};
+        for (int k = 0; k < 20; ++k) {
+            const Record drop = PlayerRules::roll_drop(f.state, f.ctx, weights, 50);
+            EXPECT_TRUE(drop.empty() || get_string(drop, "kind") == "gold") << drop.dump();
+        }
+        const Record item = PlayerRules::new_item(f.state, "arme", 3);
+        EXPECT_EQ(item["runes"], Record::array());
+        EXPECT_TRUE(PlayerRules::socket_rune(f.state, "r1", get_string(item, "uid"), 0).refused);
+        EXPECT_EQ(PlayerRules::salvage_items(f.state, Record::array({item["uid"]})).value, 0);
+        EXPECT_FALSE(f.state.owned_units().empty());
+    }
 }
 
 }  // namespace
