@@ -31,6 +31,8 @@ std::string_view _kind_name(WireKind kind) {
             return "vrai ou faux";
         case WireKind::text_list:
             return "une liste de textes";
+        case WireKind::record_list:
+            return "une liste d'objets";
         case WireKind::record:
             return "un objet";
         case WireKind::any:
@@ -42,13 +44,21 @@ std::string_view _kind_name(WireKind kind) {
 }  // namespace
 
 bool wire_kind_fits(WireKind kind, const Record& value) {
+    const auto every = [&value](bool (Record::*is)() const noexcept) {
+        if (!value.is_array()) return false;
+        for (const Record& entry : value) {
+            if (!(entry.*is)()) return false;
+        }
+        return true;
+    };
     switch (kind) {
         case WireKind::integer:
             if (value.is_number_integer()) return true;
             if (value.is_number_float()) {
+                // Within the int64 range first: converting a larger double is undefined.
                 const double d = value.get<double>();
-                return d == static_cast<double>(static_cast<int64_t>(d)) &&
-                       d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+                return d >= -9223372036854775808.0 && d < 9223372036854775808.0 &&
+                       d == static_cast<double>(static_cast<int64_t>(d));
             }
             return false;
         case WireKind::text:
@@ -56,11 +66,9 @@ bool wire_kind_fits(WireKind kind, const Record& value) {
         case WireKind::boolean:
             return value.is_boolean();
         case WireKind::text_list:
-            if (!value.is_array()) return false;
-            for (const Record& entry : value) {
-                if (!entry.is_string()) return false;
-            }
-            return true;
+            return every(&Record::is_string);
+        case WireKind::record_list:
+            return every(&Record::is_object);
         case WireKind::record:
             return value.is_object();
         case WireKind::any:

@@ -16,8 +16,8 @@
 namespace ardanel {
 
 // The kind of a value that crosses: a whole number, a text, a yes or no, a list of texts, a
-// record, or anything.
-enum class WireKind : uint8_t { integer, text, boolean, text_list, record, any };
+// list of records, a record, or anything.
+enum class WireKind : uint8_t { integer, text, boolean, text_list, record_list, record, any };
 
 // How a call travels: through PlayerData.remote (toast, state, 401 handling) or Api.call_api
 // alone.
@@ -105,7 +105,7 @@ inline constexpr AnswerKey EMAIL_ENABLED[] = {{"email_enabled", K::boolean}};
 inline constexpr AnswerKey CODE[] = {{"code", K::text}};
 inline constexpr AnswerKey MESSAGE[] = {{"message", K::text}};
 inline constexpr AnswerKey KEY[] = {{"key", K::text}};
-inline constexpr AnswerKey RESULTS[] = {{"results", K::any}};
+inline constexpr AnswerKey RESULTS[] = {{"results", K::record_list}};
 inline constexpr AnswerKey AWAKENING[] = {{"awakening", K::integer}};
 inline constexpr AnswerKey GAINED[] = {{"gained", K::integer}};
 inline constexpr AnswerKey GEAR[] = {{"gear", K::record}};
@@ -120,7 +120,7 @@ inline constexpr AnswerKey TRIALS[] = {{"trials", K::record}};
 inline constexpr AnswerKey TRIAL_FIGHT[] = {
     {"battle", K::record}, {"trials", K::record}, {"new_title", K::boolean}};
 inline constexpr AnswerKey REWARD[] = {{"reward", K::record}};
-inline constexpr AnswerKey NEWS[] = {{"news", K::any}, {"events", K::any}};
+inline constexpr AnswerKey NEWS[] = {{"news", K::record_list}, {"events", K::record_list}};
 }  // namespace keys
 
 // Account and session.
@@ -308,8 +308,8 @@ inline constexpr StateKey SERVER_STATE[] = {
     {"afk", K::record},
     {"camp", K::text},
     {"camp_changes", K::integer},
-    {"items", K::any},
-    {"runes", K::any},
+    {"items", K::record_list},
+    {"runes", K::record_list},
     {"tower", K::record},
     {"tower_keys_left", K::integer},
     {"avatar", K::record},

@@ -68,7 +68,7 @@ TEST(RandomRun, TwoThousandOfflineActionsKeepTheState) {
     const Record heroes = f.state.heroes;
     const auto hero = [&] { return get_string(_any(heroes, pick), "id"); };
     const Record weights = {{"3", 60}, {"4", 30}, {"5", 10}};
-    std::map<std::string, int> refused;
+    std::map<int64_t, int> went_through;  // actions that changed the state, by kind
     for (int n = 0; n < 2000; ++n) {
         f.clock.advance(37.0);
         const int64_t kind = pick.randi_range(0, 16);
@@ -151,12 +151,13 @@ TEST(RandomRun, TwoThousandOfflineActionsKeepTheState) {
                 break;
             }
         }
-        if (out.refused) ++refused[std::to_string(kind)];
+        if (!out.refused) ++went_through[kind];
         _check_invariants(f.state);
         if (::testing::Test::HasFatalFailure())
             FAIL() << "after action " << n << " of kind " << kind;
     }
-    // Some of every kind went through.
+    // Every kind went through often enough to matter.
+    for (int64_t kind = 0; kind <= 16; ++kind) EXPECT_GE(went_through[kind], 10) << kind;
     EXPECT_GT(f.state.stages_cleared, 0);
     EXPECT_GT(f.state.gacha->total_pulls(), 0);
     EXPECT_FALSE(f.state.items.empty());

@@ -78,3 +78,30 @@ TEST(Endpoints, PathParameters) {
 
 }  // namespace
 }  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+TEST(Endpoints, KindsOfValues) {
+    struct Row {
+        WireKind kind;
+        const char* value;
+        bool fits;
+    };
+    const Row rows[] = {
+        {WireKind::integer, "3", true},        {WireKind::integer, "-0.0", true},
+        {WireKind::integer, "1e19", false},    {WireKind::integer, "true", false},
+        {WireKind::text, "\"x\"", true},       {WireKind::text, "3", false},
+        {WireKind::boolean, "false", true},    {WireKind::boolean, "0", false},
+        {WireKind::text_list, "[]", true},     {WireKind::text_list, "[\"a\", {}]", false},
+        {WireKind::record_list, "[{}]", true}, {WireKind::record_list, "[{}, 1]", false},
+        {WireKind::record_list, "{}", false},  {WireKind::record, "{}", true},
+        {WireKind::record, "[]", false},       {WireKind::any, "null", true},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(wire_kind_fits(row.kind, parse_json(row.value)), row.fits) << row.value;
+    }
+}
+
+}  // namespace
+}  // namespace ardanel
