@@ -1,6 +1,7 @@
 #pragma once
-// PlayerData: the player's whole state for the run, the game's actions on it, and the
-// interface's message bus (screens read the fields and redraw on `changed`).
+// PlayerData: the run's PlayerState with its actions online (one server call) and offline (the
+// rules and the save), and the interface's message bus (screens read the fields and redraw on
+// `changed`).
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -216,6 +217,27 @@ TEST(PlayerDataOnline, ALostAnswerHasStatusZero) {
     s.server.answer("POST", "/battle/repeat/next", silent);
     EXPECT_EQ(_wait(s.player->next_stage_repeat("s1", 2)), Record::object());
     EXPECT_EQ(s.player->last_status(), 0);
+}
+
+}  // namespace
+}  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+TEST(PlayerDataOnline, ANewDayAsksForOneFreshStateAtMostEachMinute) {
+    testing::ScopedClock clock;
+    testing::PlayerSession s;
+    s.player->apply_state(_online_state());
+    s.server.answer_json("GET", "/me", Record{{"state", _online_state()}});
+    s.player->refresh_quests();  // within the first minute of the run: nothing
+    EXPECT_EQ(s.server.count("/me"), 0);
+    clock.clock.advance(61);
+    s.player->refresh_quests();
+    s.player->refresh_quests();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.server.count("/me") >= 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(s.server.count("/me"), 1);
 }
 
 }  // namespace
