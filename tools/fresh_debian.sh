@@ -38,15 +38,19 @@ command -v debootstrap >/dev/null ||
 
 root="$(mktemp -d /tmp/ardanel-fresh-debian.XXXXXX)"
 timings=()
-step_start=0
 step() {
-  step_start=$(date +%s)
+  SECONDS=0
   echo
   echo "==== $1 ($(date -u +%H:%M:%S) UTC)"
 }
 step_end() {
-  local took=$(($(date +%s) - step_start))
-  timings+=("$(printf '%-44s %4d s  %s' "$1" "$took" "$2")")
+  timings+=("$(printf '%-44s %4d s  %s' "$1" "$SECONDS" "$2")")
+}
+# Each line of a step's output behind the seconds since the step began, so that the phases of
+# one command (packages, fonts, build, tests) can be timed from the log.
+stamped() {
+  "$@" 2>&1 | while IFS= read -r line; do printf '[%4d s] %s\n' "$SECONDS" "$line"; done
+  return "${PIPESTATUS[0]}"
 }
 
 # Removes the root only once nothing is mounted below it: removing a bind-mounted /dev would
@@ -68,7 +72,7 @@ cleanup() {
 trap cleanup EXIT
 
 step "debootstrap bookworm (minbase) from $mirror into $root"
-debootstrap --variant=minbase bookworm "$root" "$mirror"
+stamped debootstrap --variant=minbase bookworm "$root" "$mirror"
 step_end "debootstrap" "ok"
 
 cp /etc/resolv.conf "$root/etc/resolv.conf"
@@ -93,7 +97,7 @@ in_root() {
 
 status=0
 step "bash scripts/test.sh (first run: packages, fonts, build, tests)"
-if in_root bash -c 'cd /root/ardanel && bash scripts/test.sh'; then
+if stamped in_root bash -c 'cd /root/ardanel && bash scripts/test.sh'; then
   step_end "bash scripts/test.sh (first run)" "green"
 else
   status=$?
@@ -102,7 +106,8 @@ fi
 
 step "QT_QPA_PLATFORM=offscreen bash scripts/start.sh, stopped after ${game_seconds} s"
 set +e
-in_root bash -c "cd /root/ardanel && QT_QPA_PLATFORM=offscreen timeout $game_seconds bash scripts/start.sh"
+stamped in_root bash -c \
+  "cd /root/ardanel && QT_QPA_PLATFORM=offscreen timeout $game_seconds bash scripts/start.sh"
 game=$?
 set -e
 if [ "$game" -eq 124 ]; then
@@ -113,7 +118,7 @@ else
 fi
 
 step "bash scripts/test.sh -L rules (second run, nothing to install)"
-if in_root bash -c 'cd /root/ardanel && bash scripts/test.sh -L rules'; then
+if stamped in_root bash -c 'cd /root/ardanel && bash scripts/test.sh -L rules'; then
   step_end "bash scripts/test.sh -L rules" "green"
 else
   step_end "bash scripts/test.sh -L rules" "failed"

@@ -23,7 +23,8 @@ void _load_fonts() {
         }
         if (!missing.isEmpty()) {
             qWarning(
-                "fonts missing in %s: %s; the text falls back to other faces (scripts/setup.sh "
+                "fonts missing or unreadable in %s: %s; the text falls back to other faces "
+                "(scripts/setup.sh "
                 "fetches them)",
                 qUtf8Printable(QString::fromStdString(PackagedFiles::root())),
                 qUtf8Printable(missing.join(QStringLiteral(", "))));
