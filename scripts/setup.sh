@@ -8,7 +8,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   qt6-httpserver-dev qt6-websockets-dev qcoro-qt6-dev nlohmann-json3-dev libgtest-dev
   libgmock-dev libbenchmark-dev fonts-dejavu-core gstreamer1.0-plugins-base
-  gstreamer1.0-plugins-good libvorbis-dev)
+  gstreamer1.0-plugins-good libvorbis-dev
+  # The stand-in game server: its database drivers, password hashing, PostgreSQL for its tests.
+  libqt6sql6-sqlite libqt6sql6-psql libsodium-dev postgresql-15)
 
 missing=()
 for p in "${packages[@]}"; do
