@@ -84,7 +84,10 @@ std::string Accounts::pseudo_problem(const std::string& clean) {
 }
 
 std::string Accounts::pseudo_key(const std::string& clean) {
+    // Upper case first takes the full mappings ("ß" to "SS", ligatures to their letters) that
+    // plain case folding leaves out.
     return QString::fromStdString(clean)
+        .toUpper()
         .toCaseFolded()
         .normalized(QString::NormalizationForm_C)
         .toStdString();

@@ -105,7 +105,11 @@ bool Store::_connect(std::string* error) {
         if (error) *error = "cannot open the database: " + db.lastError().text().toStdString();
         return false;
     }
-    if (!_postgres()) {
+    if (_postgres()) {
+        // "Already exists, skipping" notices of the schema are no news.
+        QSqlQuery q(db);
+        q.exec("SET client_min_messages TO warning");
+    } else {
         QSqlQuery q(db);
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=5000",
                                    "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
