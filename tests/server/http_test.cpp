@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QSslSocket>
 #include <QTcpSocket>
+#include <filesystem>
 
 #include "server_support.h"
 #include "support/user_folder_support.h"
@@ -174,6 +177,42 @@ TEST(HttpServerStart, OffLoopbackNeedsACertificate) {
     config.private_key = (dir.path() / "missing.key").string();
     GameServer with_missing_files(config);
     EXPECT_FALSE(with_missing_files.start(&error));
+}
+
+TEST(HttpServerStart, ListensWithACertificate) {
+    if (!std::filesystem::exists("/usr/bin/openssl")) GTEST_SKIP() << "openssl is not installed";
+    TempDir dir;
+    const std::string cert = (dir.path() / "cert.pem").string();
+    const std::string key = (dir.path() / "key.pem").string();
+    QProcess openssl;
+    openssl.start("/usr/bin/openssl",
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                   "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1", "-keyout",
+                   QString::fromStdString(key), "-out", QString::fromStdString(cert)});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    ServerConfig config = testing::test_config(testing::sqlite_config(dir));
+    config.certificate = cert;
+    config.private_key = key;
+    GameServer server(config);
+    std::string error;
+    ASSERT_TRUE(server.start(&error)) << error;
+
+    QSslSocket socket;
+    socket.setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket.connectToHostEncrypted("127.0.0.1", server.port());
+    ASSERT_TRUE(testing::spin_until([&] { return socket.isEncrypted(); }));
+    socket.write("GET /auth/options HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray received;
+    testing::spin_until([&] {
+        received += socket.readAll();
+        return received.endsWith("}");
+    });
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 200")) << received.toStdString();
+
+    // Plain HTTP gets no answer from it.
+    EXPECT_EQ(raw_exchange(server.port(), "GET /auth/options HTTP/1.1\r\n\r\n", 2000).status, -1);
 }
 
 }  // namespace
