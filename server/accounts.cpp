@@ -153,18 +153,18 @@ void Accounts::add_routes(Router& router) {
         [this](RouteCall c) { return _admin_password(std::move(c)); });
 }
 
-std::optional<Session> Accounts::authenticate(const HttpRequest& request) {
+Router::Authentication Accounts::authenticate(const HttpRequest& request) {
     const std::string token = Router::bearer_token(request);
-    if (token.empty() || token.size() > 256) return std::nullopt;
+    if (token.empty() || token.size() > 256) return {};
     Session s;
     s.token_hash = sha256_hex(token);
     const auto account_id = _store.session_account(s.token_hash, _now());
-    if (!account_id) return std::nullopt;
+    if (!account_id) return {std::nullopt, _store.failed()};
     const auto account = _store.account(*account_id);
-    if (!account) return std::nullopt;
+    if (!account) return {std::nullopt, _store.failed()};
     s.account_id = account->id;
     s.admin = account->admin;
-    return s;
+    return {s};
 }
 
 Record Accounts::state_of(const AccountRow& account) {
@@ -260,6 +260,7 @@ QCoro::Task<HttpReply> Accounts::_register(RouteCall call) {
     if (std::string p = password_problem(password); !p.empty()) co_return HttpReply::detail(400, p);
     if (!get_bool(call.body, "age_confirmed")) co_return HttpReply::detail(400, AGE_REQUIRED);
     if (_store.account_by_key(key)) co_return HttpReply::detail(409, PSEUDO_TAKEN);
+    if (_store.failed()) co_return HttpReply::detail(503, UNAVAILABLE);
 
     AccountRow account;
     account.username = pseudo;
@@ -279,6 +280,7 @@ QCoro::Task<HttpReply> Accounts::_login(RouteCall call) {
     const std::string key = pseudo_key(clean_pseudo(get_string(call.body, "username")));
     if (_limited("login", key, call.request.peer)) co_return HttpReply::detail(429, TOO_MANY);
     const auto account = _store.account_by_key(key);
+    if (_store.failed()) co_return HttpReply::detail(503, UNAVAILABLE);
     if (!co_await _check_password(account, get_string(call.body, "password"))) {
         _count("login", key, call.request.peer);
         co_return HttpReply::detail(401, WRONG_LOGIN);
@@ -348,6 +350,7 @@ QCoro::Task<HttpReply> Accounts::_recover(RouteCall call) {
     if (std::string p = password_problem(fresh); !p.empty()) co_return HttpReply::detail(400, p);
     if (_limited("recover", key, call.request.peer)) co_return HttpReply::detail(429, TOO_MANY);
     const auto account = _store.account_by_key(key);
+    if (_store.failed()) co_return HttpReply::detail(503, UNAVAILABLE);
     const std::string typed = sha256_hex(recovery_code_key(get_string(call.body, "code")));
     if (!account || account->recovery_hash.empty() || !same_secret(typed, account->recovery_hash)) {
         _count("recover", key, call.request.peer);
@@ -410,6 +413,7 @@ QCoro::Task<HttpReply> Accounts::_push_unsubscribe(RouteCall call) {
 QCoro::Task<HttpReply> Accounts::_admin_password(RouteCall call) {
     const auto account =
         _store.account_by_key(pseudo_key(clean_pseudo(get_string(call.body, "username"))));
+    if (_store.failed()) co_return HttpReply::detail(503, UNAVAILABLE);
     if (!account) co_return HttpReply::detail(404, UNKNOWN_PLAYER);
     const std::string password = random_password();
     const std::string hash = co_await _hasher.hash(password);

@@ -36,13 +36,13 @@ class Accounts {
     static constexpr const char* NO_EMAIL =
         "Les e-mails ne sont pas disponibles sur ce serveur : utilise un code de secours.";
     static constexpr const char* UNKNOWN_PLAYER = "Joueur introuvable.";
-    static constexpr const char* UNAVAILABLE = "Serveur momentanément indisponible. Réessaie.";
+    static constexpr const char* UNAVAILABLE = Router::UNAVAILABLE;
 
     Accounts(Store& store, PasswordHasher& hasher, const ServerConfig& config, Clock& clock);
 
     void add_routes(Router& router);
     // The session of a request's bearer token, with the account's administrator flag.
-    std::optional<Session> authenticate(const HttpRequest& request);
+    Router::Authentication authenticate(const HttpRequest& request);
 
     // Where the player's game state joins the account answers: the game's keys of the state
     // ("state" of every answer) and the first stored state of a new account. Without them the

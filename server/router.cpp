@@ -129,7 +129,11 @@ QCoro::Task<HttpReply> Router::dispatch(HttpRequest request) {
     _match(found->segments, parts, call);
 
     if (found->route.access != Access::none) {
-        if (_authenticate) call.session = _authenticate(request);
+        if (_authenticate) {
+            Authentication found_session = _authenticate(request);
+            if (found_session.unavailable) co_return HttpReply::detail(503, UNAVAILABLE);
+            call.session = std::move(found_session.session);
+        }
         if (!call.session) co_return HttpReply::detail(401, NO_SESSION);
         if (found->route.access == Access::admin && !call.session->admin) {
             co_return HttpReply::detail(403, ADMIN_ONLY);

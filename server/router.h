@@ -64,9 +64,15 @@ class Router {
     static constexpr const char* NOT_JSON = "Corps de requête illisible : JSON attendu.";
     static constexpr const char* NOT_OBJECT = "Le corps de la requête doit être un objet JSON.";
     static constexpr const char* INTERNAL = "Erreur interne du serveur.";
+    static constexpr const char* UNAVAILABLE = "Serveur momentanément indisponible. Réessaie.";
 
-    // Finds the session of a request (its bearer token); nullopt when there is none valid.
-    using Authenticator = std::function<std::optional<Session>(const HttpRequest&)>;
+    // The session of a request (its bearer token): none when there is no valid one; the
+    // database out of reach is not "no session" (503, the player keeps the session).
+    struct Authentication {
+        std::optional<Session> session;
+        bool unavailable = false;
+    };
+    using Authenticator = std::function<Authentication(const HttpRequest&)>;
 
     void set_authenticator(Authenticator a) { _authenticate = std::move(a); }
     // False when the pattern does not parse or the method and pattern are already taken.

@@ -68,15 +68,17 @@ void Store::close() {
 bool Store::open(std::string* error) {
     close();
     const QString driver = _q(_config.driver);
-    if (driver != "QSQLITE" && driver != "QPSQL") {
-        if (error) *error = "unknown database driver " + _config.driver + " (QSQLITE or QPSQL)";
-        return false;
-    }
+    // A driver is a plug-in: whether it is there shows only now, never at build time.
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         if (error) {
-            *error = "the Qt database driver " + _config.driver + " is not installed (Debian: " +
-                     (_postgres() ? "libqt6sql6-psql" : "libqt6sql6-sqlite") + ")";
+            *error = "the Qt database driver " + _config.driver + " is not installed";
+            if (driver == "QSQLITE") *error += " (Debian: libqt6sql6-sqlite)";
+            if (driver == "QPSQL") *error += " (Debian: libqt6sql6-psql)";
         }
+        return false;
+    }
+    if (driver != "QSQLITE" && driver != "QPSQL") {
+        if (error) *error = "unsupported database driver " + _config.driver + " (QSQLITE or QPSQL)";
         return false;
     }
     {
@@ -201,18 +203,25 @@ bool Store::_alive() {
 }
 
 bool Store::_run(const std::function<bool(QSqlDatabase&)>& body) {
+    _failed = true;
     if (!QSqlDatabase::contains(_connection)) return false;
     {
         QSqlDatabase db = _db();
-        if (db.isOpen() && body(db)) return true;
-        if (db.isOpen() && _alive()) return false;
+        if (db.isOpen() && body(db)) return !(_failed = false);
+        if (db.isOpen() && _alive()) {
+            // A refused statement (a key already taken): the database itself answers.
+            _failed = false;
+            return false;
+        }
         if (db.isOpen()) db.rollback();
         db.close();
     }
     qWarning().noquote() << "store: the database connection was lost, connecting again";
     if (!_connect(nullptr)) return false;
     QSqlDatabase db = _db();
-    return body(db);
+    if (body(db)) return !(_failed = false);
+    _failed = !_alive();
+    return false;
 }
 
 std::optional<AccountRow> Store::_account_where(const char* column, const QVariant& value) {

@@ -67,6 +67,9 @@ class Store {
     void close();
     bool is_open() const;
     const StoreConfig& config() const { return _config; }
+    // True when the last operation could not reach the database (an empty answer is then no
+    // answer, not "nothing found").
+    bool failed() const { return _failed; }
 
     // Accounts.
     std::optional<AccountRow> account(int64_t id);
@@ -133,6 +136,7 @@ class Store {
 
     StoreConfig _config;
     QString _connection;
+    bool _failed = false;
     std::unordered_map<int64_t, std::pair<int64_t, Record>> _states;
 };
 

@@ -166,8 +166,14 @@ TEST(ServerProgram, TwoProcessesOnOnePostgresDatabase) {
     EXPECT_EQ(at_one.log_in("joueur0", "Faux1234").code, 429);
     EXPECT_EQ(at_two.log_in("joueur0", "Abcdefg1").code, 429);
 
-    // The database restarts under both: the first request after it succeeds.
+    // The database stops: the sessions are not lost for it, the servers are unavailable.
     cluster.stop();
+    at_one.api().save_session(tokens[1]);
+    ApiResult down = at_one.call("GET", "/me");
+    EXPECT_EQ(down.code, 503);
+    EXPECT_EQ(down.error, Router::UNAVAILABLE);
+    EXPECT_EQ(at_two.log_in("joueur3", "Abcdefg1").code, 503);
+    // It restarts under both: the first request after it succeeds.
     ASSERT_TRUE(cluster.start()) << cluster.error();
     at_one.api().save_session(tokens[1]);
     ApiResult r = at_one.call("GET", "/me");

@@ -29,11 +29,12 @@ QCoro::Task<HttpReply> _throws(RouteCall) {
 // A router with one route of each kind; token "player" is account 7, "admin" account 1.
 Router _router() {
     Router router;
-    router.set_authenticator([](const HttpRequest& r) -> std::optional<Session> {
+    router.set_authenticator([](const HttpRequest& r) -> Router::Authentication {
         const std::string t = Router::bearer_token(r);
-        if (t == "player") return Session{7, false, "h"};
-        if (t == "admin") return Session{1, true, "h"};
-        return std::nullopt;
+        if (t == "player") return {Session{7, false, "h"}};
+        if (t == "admin") return {Session{1, true, "h"}};
+        if (t == "down") return {std::nullopt, true};
+        return {};
     });
     const RouteHandler echo = [](RouteCall c) { return _echo(std::move(c)); };
     EXPECT_TRUE(router.add({"GET", "/open", Access::none, {}, echo}));
@@ -89,6 +90,8 @@ TEST(Router, AnswersByPathMethodSessionAndBody) {
         {"text parameter", _request("GET", "/guild/AB%20C/members", {}, "player"), 200, ""},
         {"no session", _request("GET", "/profile/12"), 401, Router::NO_SESSION},
         {"unknown token", _request("GET", "/profile/12", {}, "nobody"), 401, Router::NO_SESSION},
+        {"sessions out of reach", _request("GET", "/profile/12", {}, "down"), 503,
+         Router::UNAVAILABLE},
         {"administrator route as a player", _request("POST", "/admin/gift", "{}", "player"), 403,
          Router::ADMIN_ONLY},
         {"administrator route without a session", _request("POST", "/admin/gift", "{}"), 401,
