@@ -99,6 +99,11 @@ bool GameServer::start(std::string* error) {
     return _http.listen(host, static_cast<quint16>(_config.port), tls, error);
 }
 
+std::unique_ptr<Rng> GameServer::fresh_rng() const {
+    if (_rng_source) return _rng_source();
+    return std::make_unique<SeededRng>(random_seed());
+}
+
 std::string GameServer::listening_address() const {
     const QHostAddress host = _host(_config.address);
     const QString text = host.protocol() == QAbstractSocket::IPv6Protocol

@@ -3,11 +3,13 @@
 // routes and listener.
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "accounts.h"
 #include "core/clock.h"
+#include "core/rng.h"
 #include "http_server.h"
 #include "router.h"
 #include "secrets.h"
@@ -34,6 +36,12 @@ class GameServer : public QObject {
     // "127.0.0.1:PORT"
     std::string listening_address() const;
 
+    // The generator of one action's draws: a fresh one, seeded by the system, for each action;
+    // tests script the draws instead.
+    using RngSource = std::function<std::unique_ptr<Rng>()>;
+    void set_rng_source(RngSource source) { _rng_source = std::move(source); }
+    std::unique_ptr<Rng> fresh_rng() const;
+
     const ServerConfig& config() const { return _config; }
     Store& store() { return _store; }
     Accounts& accounts() { return _accounts; }
@@ -48,6 +56,7 @@ class GameServer : public QObject {
     Router _router;
     Accounts _accounts;
     HttpServer _http;
+    RngSource _rng_source;
 };
 
 // True when an address is the machine itself ("localhost" included).

@@ -138,6 +138,7 @@ bool Store::_create_schema(std::string* error) {
         " account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
         " expires BIGINT NOT NULL, created BIGINT NOT NULL)",
         "CREATE INDEX IF NOT EXISTS sessions_account ON sessions (account_id)",
+        "CREATE INDEX IF NOT EXISTS sessions_expires ON sessions (expires)",
         "CREATE TABLE IF NOT EXISTS players (account_id BIGINT PRIMARY KEY"
         " REFERENCES accounts(id) ON DELETE CASCADE, state TEXT NOT NULL,"
         " version BIGINT NOT NULL)",
@@ -152,6 +153,7 @@ bool Store::_create_schema(std::string* error) {
             ", kind TEXT NOT NULL, subject TEXT NOT NULL, happened BIGINT NOT NULL)",
         "CREATE INDEX IF NOT EXISTS login_attempts_subject ON login_attempts (kind, subject,"
         " happened)",
+        "CREATE INDEX IF NOT EXISTS login_attempts_happened ON login_attempts (happened)",
         "CREATE TABLE IF NOT EXISTS series_replies (account_id BIGINT NOT NULL"
         " REFERENCES accounts(id) ON DELETE CASCADE, series TEXT NOT NULL, step BIGINT NOT NULL,"
         " reply TEXT NOT NULL, PRIMARY KEY (account_id, series, step))",

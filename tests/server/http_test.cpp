@@ -163,6 +163,17 @@ TEST_F(HttpFixture, EveryRouteAnswers) {
     }
 }
 
+TEST(HttpServerStart, EachActionDrawsFromAFreshGenerator) {
+    TempDir dir;
+    GameServer server(testing::test_config(testing::sqlite_config(dir)));
+    EXPECT_NE(server.fresh_rng()->randi_range(0, INT64_MAX - 1),
+              server.fresh_rng()->randi_range(0, INT64_MAX - 1));
+    server.set_rng_source(
+        [] { return std::make_unique<ScriptedRng>(std::initializer_list<double>{0.25}); });
+    EXPECT_EQ(server.fresh_rng()->randf(), 0.25);
+    EXPECT_EQ(server.fresh_rng()->randf(), 0.25);
+}
+
 TEST(HttpServerStart, OffLoopbackNeedsACertificate) {
     TempDir dir;
     ServerConfig config = testing::test_config(testing::sqlite_config(dir));
