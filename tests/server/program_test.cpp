@@ -2,9 +2,11 @@
 // PostgreSQL database and a database restarted under them.
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
+#include <csignal>
 #include <fstream>
 #include <set>
 
@@ -25,8 +27,10 @@ class ServerProcess {
         std::filesystem::create_directories(data);
         const auto config = data / "serveur.cfg";
         std::ofstream(config) << config_text;
-        // Its complaints show in the test's output.
+        // Its complaints show in the test's output; it dies with the test, so that a killed
+        // test leaves no server behind (nor the database, which waits for its clients).
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        _process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         _process.setProgram(ARDANEL_SERVER_PROGRAM);
         _process.setArguments({"--config", QString::fromStdString(config.string()), "--data",
                                QString::fromStdString(data.string()), "--port", "0"});
