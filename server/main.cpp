@@ -90,5 +90,10 @@ int main(int argc, char** argv) {
     }
     std::printf("listening on %s\n", server.listening_address().c_str());
     std::fflush(stdout);
+    if (config.hash_cost != "interactive") {
+        std::fprintf(stderr,
+                     "ardanel-serveur: passwords are hashed at the cost \"%s\", for tests only\n",
+                     config.hash_cost.c_str());
+    }
     return app.exec();
 }
