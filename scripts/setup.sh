@@ -20,6 +20,9 @@ packages=(
   libgtest-dev libgmock-dev        # the tests
   libbenchmark-dev                 # the benchmarks, built with everything else
   fonts-dejavu-core                # DejaVu Sans, copied as the symbols face
+  libqt6sql6-sqlite libqt6sql6-psql # the stand-in game server's database drivers
+  libsodium-dev                    # its password hashing (Argon2id)
+  postgresql-15                    # the throw-away clusters of its PostgreSQL tests
 )
 # npm fetches the fonts: needed only while the fonts folder is incomplete.
 if ! command -v npm >/dev/null && ! bash "$here/scripts/fonts.sh" --check "$build_dir/fonts"; then
