@@ -64,6 +64,18 @@ Action<Record> _granted(PlayerState& s, const Record& reward, bool refreshed) {
     return out;
 }
 
+// The chest's refusals: locked first, then the action's own (empty or used up).
+Action<Record> _chest_refusal(const Record& status, bool none_left, const char* none_text) {
+    Action<Record> out;
+    out.value = Record::object();
+    if (!get_bool(status, "unlocked")) {
+        out.refuse(PlayerRules::AFK_LOCKED);
+    } else if (none_left) {
+        out.refuse(none_text);
+    }
+    return out;
+}
+
 }  // namespace
 
 void PlayerRules::add_amount(int64_t& field, int64_t amount) {
@@ -179,35 +191,20 @@ Record PlayerRules::afk_status(PlayerState& s, ActionContext& ctx) {
 }
 
 Action<Record> PlayerRules::claim_afk(PlayerState& s, ActionContext& ctx) {
-    Action<Record> out;
-    out.value = Record::object();
     const Record status = afk_status(s, ctx);
-    if (!get_bool(status, "unlocked")) {
-        out.refuse(AFK_LOCKED);
-        return out;
-    }
     const Record& pending = get_object(status, "pending");
-    if (AfkConfig::is_empty(pending)) {
-        out.refuse(AFK_EMPTY);
-        return out;
-    }
+    Action<Record> out = _chest_refusal(status, AfkConfig::is_empty(pending), AFK_EMPTY);
+    if (out.refused) return out;
     // Filling beyond the cap, and what the loot's divisions leave over, is lost.
     s.afk["since"] = ctx.clock.unix_seconds();
     return _granted(s, pending, false);
 }
 
 Action<Record> PlayerRules::quick_afk(PlayerState& s, ActionContext& ctx) {
-    Action<Record> out;
-    out.value = Record::object();
     const Record status = afk_status(s, ctx);
-    if (!get_bool(status, "unlocked")) {
-        out.refuse(AFK_LOCKED);
-        return out;
-    }
-    if (get_int(status, "quick_left", 0) <= 0) {
-        out.refuse(AFK_QUICK_USED);
-        return out;
-    }
+    Action<Record> out =
+        _chest_refusal(status, get_int(status, "quick_left", 0) <= 0, AFK_QUICK_USED);
+    if (out.refused) return out;
     const std::string day = s.today(ctx.clock);
     s.afk["quick_used"] =
         get_string(s.afk, "quick_day") != day ? 1 : get_int(s.afk, "quick_used", 0) + 1;
