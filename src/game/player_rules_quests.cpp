@@ -101,8 +101,7 @@ Record PlayerRules::give_reward(PlayerState& s, const Record& reward) {
     return out;
 }
 
-Action<Record> PlayerRules::claim_quest(PlayerState& s, ActionContext& ctx,
-                                        const std::string& id) {
+Action<Record> PlayerRules::claim_quest(PlayerState& s, ActionContext& ctx, const std::string& id) {
     const bool refreshed = refresh_quests(s, ctx);
     // A quest whose reward is empty is still claimed, and that is saved.
     const Record& quest = s.quests->find(id);

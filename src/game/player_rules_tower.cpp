@@ -59,11 +59,11 @@ Action<Record> PlayerRules::fight_tower(PlayerState& s, ActionContext& ctx, int6
         const Record& weights = get_object(tier, "drop");
         const int64_t rune_chance = get_int(GearConfig::tower(), "rune_chance", 0);
         reward["drop"] = roll_drop(s, ctx, weights, rune_chance);
-        const int64_t extra =
-            std::min(EventConfig::extra(day, "butin_tour"), MAX_BONUS_DROPS);
+        const int64_t extra = std::min(EventConfig::extra(day, "butin_tour"), MAX_BONUS_DROPS);
         if (extra > 0) {
             Record drops = Record::array();
-            for (int64_t k = 0; k < extra; ++k) drops.push_back(roll_drop(s, ctx, weights, rune_chance));
+            for (int64_t k = 0; k < extra; ++k)
+                drops.push_back(roll_drop(s, ctx, weights, rune_chance));
             reward["bonus_drops"] = std::move(drops);
         }
         const std::string names = EventConfig::names(day, {"or", "butin_tour"});

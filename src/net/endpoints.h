@@ -164,7 +164,7 @@ inline constexpr BodyKey PACK[] = {{"pack", K::text}};
 inline constexpr BodyKey AVATAR[] = {{"avatar", K::record}};
 inline constexpr BodyKey COSMETIC[] = {{"slot", K::text}, {"id", K::text}};
 inline constexpr BodyKey TEST_ACTION[] = {{"action", K::text}};
-inline constexpr BodyKey ADMIN_GIFT[] = {{"target", K::text},  {"message", K::text},
+inline constexpr BodyKey ADMIN_GIFT[] = {{"target", K::text},     {"message", K::text},
                                          {"tickets", K::integer}, {"gems", K::integer},
                                          {"gold", K::integer},    {"potions", K::integer}};
 inline constexpr BodyKey USERNAME[] = {{"username", K::text}};
@@ -184,7 +184,8 @@ inline constexpr BodyKey TEXT[] = {{"text", K::text}};
 inline constexpr BodyKey EMBLEM[] = {{"emblem", K::record}};
 inline constexpr BodyKey ROLE[] = {{"user_id", K::integer}, {"role", K::text}};
 inline constexpr BodyKey DEFENDER[] = {{"defender_id", K::integer}};
-inline constexpr BodyKey SUPPORT[] = {{"kind", K::text}, {"message", K::text}, {"context", K::text}};
+inline constexpr BodyKey SUPPORT[] = {
+    {"kind", K::text}, {"message", K::text}, {"context", K::text}};
 inline constexpr BodyKey SUPPORT_REPLY[] = {
     {"id", K::integer}, {"reply", K::text}, {"close", K::boolean}};
 inline constexpr BodyKey NUMBER_ID[] = {{"id", K::integer}};
@@ -193,35 +194,32 @@ inline constexpr BodyKey NUMBER_ID[] = {{"id", K::integer}};
 inline constexpr std::string_view CHANNELS[] = {"world", "guild"};
 inline constexpr std::string_view FRIEND_ACTIONS[] = {"request", "accept", "remove", "gift"};
 inline constexpr std::string_view BOARDS[] = {"power", "progress", "guilds"};
-inline constexpr QueryKey CHAT_QUERY[] = {{"channel", K::text, CHANNELS},
-                                          {"after", K::integer}};
+inline constexpr QueryKey CHAT_QUERY[] = {{"channel", K::text, CHANNELS}, {"after", K::integer}};
 inline constexpr QueryKey SEARCH_QUERY[] = {{"q", K::text}};
 
 // The records the screens read, key by key.
 inline constexpr AnswerKey EMBLEM_KEYS[] = {
     {"shape", K::text}, {"symbol", K::text}, {"color", K::text}, {"metal", K::text}};
 inline constexpr RecordShape EMBLEM_DESIGN{EMBLEM_KEYS};
-inline constexpr AnswerKey CURRENCY_KEYS[] = {{"gems", K::integer},    {"gold", K::integer},
-                                              {"potions", K::integer}, {"tickets", K::integer},
-                                              {"shards", K::integer},  {"event_points", K::record_list}};
+inline constexpr AnswerKey CURRENCY_KEYS[] = {
+    {"gems", K::integer},    {"gold", K::integer},   {"potions", K::integer},
+    {"tickets", K::integer}, {"shards", K::integer}, {"event_points", K::record_list}};
 inline constexpr RecordShape REWARD_RECORD{CURRENCY_KEYS};
 inline constexpr AnswerKey OFFER_KEYS[] = {
-    {"id", K::text},       {"name", K::text},     {"kind", K::text},  {"rarity", K::integer},
-    {"slot", K::text},     {"hero", K::text},     {"price", K::integer}, {"limit", K::integer},
-    {"left", K::integer},  {"amount", K::integer}};
+    {"id", K::text},      {"name", K::text},     {"kind", K::text},     {"rarity", K::integer},
+    {"slot", K::text},    {"hero", K::text},     {"price", K::integer}, {"limit", K::integer},
+    {"left", K::integer}, {"amount", K::integer}};
 inline constexpr RecordShape SHARD_OFFER{OFFER_KEYS};
 inline constexpr AnswerKey SHARD_SHOP_KEYS[] = {
     {"week", K::text}, {"ends", K::text}, {"offers", K::record_list, &SHARD_OFFER}};
 inline constexpr RecordShape SHARD_SHOP_STATUS{SHARD_SHOP_KEYS};
-inline constexpr AnswerKey GOT_KEYS[] = {{"kind", K::text}, {"hero", K::text}, {"new", K::boolean},
-                                         {"dupe", K::integer}, {"rune", K::record},
-                                         {"item", K::record}};
+inline constexpr AnswerKey GOT_KEYS[] = {{"kind", K::text},   {"hero", K::text},
+                                         {"new", K::boolean}, {"dupe", K::integer},
+                                         {"rune", K::record}, {"item", K::record}};
 inline constexpr RecordShape SHARD_GOT{GOT_KEYS};
 
-inline constexpr AnswerKey PROFILE_GUILD_KEYS[] = {{"tag", K::text},
-                                                   {"name", K::text},
-                                                   {"role", K::text},
-                                                   {"emblem", K::record, &EMBLEM_DESIGN}};
+inline constexpr AnswerKey PROFILE_GUILD_KEYS[] = {
+    {"tag", K::text}, {"name", K::text}, {"role", K::text}, {"emblem", K::record, &EMBLEM_DESIGN}};
 inline constexpr RecordShape PROFILE_GUILD{PROFILE_GUILD_KEYS};
 inline constexpr AnswerKey PROFILE_PVP_KEYS[] = {{"rating", K::integer}, {"league", K::text}};
 inline constexpr RecordShape PROFILE_PVP{PROFILE_PVP_KEYS};
@@ -230,26 +228,25 @@ inline constexpr AnswerKey TEAM_HERO_KEYS[] = {
 inline constexpr RecordShape TEAM_HERO{TEAM_HERO_KEYS};
 
 inline constexpr AnswerKey MAIL_ENTRY_KEYS[] = {
-    {"id", K::integer},      {"text", K::text},     {"created", K::integer},
-    {"claimed", K::integer}, {"gems", K::integer},  {"gold", K::integer},
-    {"tickets", K::integer}, {"potions", K::integer}, {"drops", K::integer},
-    {"title", K::text},      {"result", K::text}};
+    {"id", K::integer},    {"text", K::text},    {"created", K::integer}, {"claimed", K::integer},
+    {"gems", K::integer},  {"gold", K::integer}, {"tickets", K::integer}, {"potions", K::integer},
+    {"drops", K::integer}, {"title", K::text},   {"result", K::text}};
 inline constexpr RecordShape MAIL_ENTRY{MAIL_ENTRY_KEYS};
 inline constexpr AnswerKey MAILBOX_KEYS[] = {{"pending", K::record_list, &MAIL_ENTRY},
                                              {"history", K::record_list, &MAIL_ENTRY}};
 inline constexpr RecordShape MAILBOX{MAILBOX_KEYS};
 
 inline constexpr AnswerKey CHAT_MESSAGE_KEYS[] = {
-    {"id", K::integer},   {"user", K::text},    {"user_id", K::integer}, {"camp", K::text},
-    {"tag", K::text},     {"admin", K::boolean}, {"title", K::text},     {"t", K::integer},
-    {"text", K::text}};
+    {"id", K::integer}, {"user", K::text}, {"user_id", K::integer},
+    {"camp", K::text},  {"tag", K::text},  {"admin", K::boolean},
+    {"title", K::text}, {"t", K::integer}, {"text", K::text}};
 inline constexpr RecordShape CHAT_MESSAGE{CHAT_MESSAGE_KEYS};
 inline constexpr AnswerKey BLOCKED_KEYS[] = {{"id", K::integer}, {"username", K::text}};
 inline constexpr RecordShape BLOCKED{BLOCKED_KEYS};
 
 inline constexpr AnswerKey FRIEND_ENTRY_KEYS[] = {
-    {"user_id", K::integer},  {"username", K::text},         {"title", K::text},
-    {"avatar", K::record},    {"last_seen", K::integer},     {"power", K::integer},
+    {"user_id", K::integer},        {"username", K::text},     {"title", K::text},
+    {"avatar", K::record},          {"last_seen", K::integer}, {"power", K::integer},
     {"gift_available", K::boolean}, {"relation", K::text}};
 inline constexpr RecordShape FRIEND_ENTRY{FRIEND_ENTRY_KEYS};
 inline constexpr AnswerKey FRIEND_LISTS_KEYS[] = {{"friends", K::record_list, &FRIEND_ENTRY},
@@ -265,40 +262,42 @@ inline constexpr RecordShape RULE{RULE_KEYS};
 inline constexpr AnswerKey NAME_LEVEL_KEYS[] = {{"name", K::text}, {"level", K::integer}};
 inline constexpr RecordShape NAME_LEVEL{NAME_LEVEL_KEYS};
 inline constexpr AnswerKey OPPONENT_KEYS[] = {
-    {"key", K::text},      {"username", K::text}, {"guild_tag", K::text, nullptr, true},
-    {"title", K::text},    {"camp", K::text},     {"avatar", K::record},
+    {"key", K::text},       {"username", K::text}, {"guild_tag", K::text, nullptr, true},
+    {"title", K::text},     {"camp", K::text},     {"avatar", K::record},
     {"rating", K::integer}, {"power", K::integer}, {"heroes", K::record_list, &NAME_LEVEL}};
 inline constexpr RecordShape PVP_OPPONENT{OPPONENT_KEYS};
-inline constexpr AnswerKey LADDER_KEYS[] = {
-    {"user_id", K::integer}, {"rank", K::integer},  {"avatar", K::record},
-    {"username", K::text},   {"guild_tag", K::text, nullptr, true}, {"title", K::text},
-    {"rating", K::integer},  {"wins", K::integer},  {"losses", K::integer}};
+inline constexpr AnswerKey LADDER_KEYS[] = {{"user_id", K::integer},
+                                            {"rank", K::integer},
+                                            {"avatar", K::record},
+                                            {"username", K::text},
+                                            {"guild_tag", K::text, nullptr, true},
+                                            {"title", K::text},
+                                            {"rating", K::integer},
+                                            {"wins", K::integer},
+                                            {"losses", K::integer}};
 inline constexpr RecordShape PVP_LADDER_ENTRY{LADDER_KEYS};
 inline constexpr AnswerKey BAND_KEYS[] = {
     {"until", K::integer}, {"gems", K::integer}, {"title", K::text}};
 inline constexpr RecordShape PVP_BAND{BAND_KEYS};
 inline constexpr AnswerKey WIN_REWARD_KEYS[] = {{"gems", K::integer}, {"gold", K::integer}};
 inline constexpr RecordShape GEMS_GOLD{WIN_REWARD_KEYS};
-inline constexpr AnswerKey PVP_LOG_KEYS[] = {{"other", K::text},
-                                             {"attack", K::boolean},
-                                             {"win", K::boolean},
-                                             {"delta", K::integer}};
+inline constexpr AnswerKey PVP_LOG_KEYS[] = {
+    {"other", K::text}, {"attack", K::boolean}, {"win", K::boolean}, {"delta", K::integer}};
 inline constexpr RecordShape PVP_LOG{PVP_LOG_KEYS};
-inline constexpr AnswerKey PVP_STATUS_KEYS[] = {
-    {"league", K::record, &LEAGUE},
-    {"attacks_left", K::integer},
-    {"attacks_per_day", K::integer},
-    {"season_end", K::text},
-    {"rating", K::integer},
-    {"rank", K::integer},
-    {"wins", K::integer},
-    {"losses", K::integer},
-    {"rule", K::record, &RULE},
-    {"opponents", K::record_list, &PVP_OPPONENT},
-    {"leaderboard", K::record_list, &PVP_LADDER_ENTRY},
-    {"rewards", K::record_list, &PVP_BAND},
-    {"win_reward", K::record, &GEMS_GOLD},
-    {"log", K::record_list, &PVP_LOG}};
+inline constexpr AnswerKey PVP_STATUS_KEYS[] = {{"league", K::record, &LEAGUE},
+                                                {"attacks_left", K::integer},
+                                                {"attacks_per_day", K::integer},
+                                                {"season_end", K::text},
+                                                {"rating", K::integer},
+                                                {"rank", K::integer},
+                                                {"wins", K::integer},
+                                                {"losses", K::integer},
+                                                {"rule", K::record, &RULE},
+                                                {"opponents", K::record_list, &PVP_OPPONENT},
+                                                {"leaderboard", K::record_list, &PVP_LADDER_ENTRY},
+                                                {"rewards", K::record_list, &PVP_BAND},
+                                                {"win_reward", K::record, &GEMS_GOLD},
+                                                {"log", K::record_list, &PVP_LOG}};
 inline constexpr RecordShape PVP_STATUS{PVP_STATUS_KEYS};
 
 inline constexpr AnswerKey DEFENSE_KEYS[] = {{"username", K::text},
@@ -313,31 +312,34 @@ inline constexpr AnswerKey HERO_RATE_KEYS[] = {
 inline constexpr RecordShape META_HERO{HERO_RATE_KEYS};
 
 inline constexpr AnswerKey MEMBER_KEYS[] = {
-    {"user_id", K::integer}, {"username", K::text}, {"role", K::text},
-    {"power", K::integer},   {"avatar", K::record}, {"title", K::text},
-    {"last_seen", K::integer}};
+    {"user_id", K::integer}, {"username", K::text}, {"role", K::text},        {"power", K::integer},
+    {"avatar", K::record},   {"title", K::text},    {"last_seen", K::integer}};
 inline constexpr RecordShape GUILD_MEMBER{MEMBER_KEYS};
-inline constexpr AnswerKey GUILD_KEYS[] = {
-    {"name", K::text},         {"tag", K::text},
-    {"emblem", K::record, &EMBLEM_DESIGN}, {"description", K::text},
-    {"members", K::integer},   {"max_members", K::integer},
-    {"power", K::integer},     {"gvg_points", K::integer},
-    {"gvg_wins", K::integer},  {"my_role", K::text},
-    {"member_list", K::record_list, &GUILD_MEMBER}};
+inline constexpr AnswerKey GUILD_KEYS[] = {{"name", K::text},
+                                           {"tag", K::text},
+                                           {"emblem", K::record, &EMBLEM_DESIGN},
+                                           {"description", K::text},
+                                           {"members", K::integer},
+                                           {"max_members", K::integer},
+                                           {"power", K::integer},
+                                           {"gvg_points", K::integer},
+                                           {"gvg_wins", K::integer},
+                                           {"my_role", K::text},
+                                           {"member_list", K::record_list, &GUILD_MEMBER}};
 inline constexpr RecordShape GUILD{GUILD_KEYS};
 inline constexpr AnswerKey LISTING_KEYS[] = {
-    {"id", K::integer},      {"tag", K::text},      {"name", K::text},
-    {"emblem", K::record, &EMBLEM_DESIGN},         {"members", K::integer},
-    {"power", K::integer},   {"gvg_wins", K::integer}, {"description", K::text}};
+    {"id", K::integer},       {"tag", K::text},
+    {"name", K::text},        {"emblem", K::record, &EMBLEM_DESIGN},
+    {"members", K::integer},  {"power", K::integer},
+    {"gvg_wins", K::integer}, {"description", K::text}};
 inline constexpr RecordShape GUILD_LISTING{LISTING_KEYS};
-inline constexpr AnswerKey OBJECTIVE_KEYS[] = {
-    {"id", K::text},          {"name", K::text},     {"description", K::text},
-    {"progress", K::integer}, {"target", K::integer}, {"gems", K::integer},
-    {"claimed", K::boolean},  {"claimable", K::boolean}};
+inline constexpr AnswerKey OBJECTIVE_KEYS[] = {{"id", K::text},          {"name", K::text},
+                                               {"description", K::text}, {"progress", K::integer},
+                                               {"target", K::integer},   {"gems", K::integer},
+                                               {"claimed", K::boolean},  {"claimable", K::boolean}};
 inline constexpr RecordShape GUILD_OBJECTIVE{OBJECTIVE_KEYS};
-inline constexpr AnswerKey OBJECTIVES_KEYS[] = {{"member", K::boolean},
-                                                {"week", K::text},
-                                                {"objectives", K::record_list, &GUILD_OBJECTIVE}};
+inline constexpr AnswerKey OBJECTIVES_KEYS[] = {
+    {"member", K::boolean}, {"week", K::text}, {"objectives", K::record_list, &GUILD_OBJECTIVE}};
 inline constexpr RecordShape GUILD_OBJECTIVES{OBJECTIVES_KEYS};
 
 inline constexpr AnswerKey RARITY_NAME_LEVEL_KEYS[] = {
@@ -349,10 +351,8 @@ inline constexpr AnswerKey DEFENDER_KEYS[] = {{"user_id", K::integer},
                                               {"heroes", K::record_list, &RARITY_NAME_LEVEL},
                                               {"beaten", K::integer}};
 inline constexpr RecordShape GVG_DEFENDER{DEFENDER_KEYS};
-inline constexpr AnswerKey CONTRIBUTION_KEYS[] = {{"username", K::text},
-                                                  {"attacks", K::integer},
-                                                  {"wins", K::integer},
-                                                  {"points", K::integer}};
+inline constexpr AnswerKey CONTRIBUTION_KEYS[] = {
+    {"username", K::text}, {"attacks", K::integer}, {"wins", K::integer}, {"points", K::integer}};
 inline constexpr RecordShape GVG_CONTRIBUTION{CONTRIBUTION_KEYS};
 inline constexpr AnswerKey OPPONENT_GUILD_KEYS[] = {
     {"name", K::text}, {"tag", K::text}, {"emblem", K::record, &EMBLEM_DESIGN}};
@@ -366,14 +366,10 @@ inline constexpr AnswerKey MATCH_KEYS[] = {{"opponent", K::record, &GVG_OPPONENT
 inline constexpr RecordShape GVG_MATCH{MATCH_KEYS};
 inline constexpr AnswerKey GVG_REWARD_KEYS[] = {{"win", K::integer}, {"loss", K::integer}};
 inline constexpr RecordShape GVG_REWARDS{GVG_REWARD_KEYS};
-inline constexpr AnswerKey GVG_KEYS[] = {{"in_guild", K::boolean},
-                                         {"attacks_per_day", K::integer},
-                                         {"points_win", K::integer},
-                                         {"points_loss", K::integer},
-                                         {"rewards", K::record, &GVG_REWARDS},
-                                         {"min_members", K::integer},
-                                         {"ends", K::text},
-                                         {"match", K::record, &GVG_MATCH, true}};
+inline constexpr AnswerKey GVG_KEYS[] = {
+    {"in_guild", K::boolean},    {"attacks_per_day", K::integer},       {"points_win", K::integer},
+    {"points_loss", K::integer}, {"rewards", K::record, &GVG_REWARDS},  {"min_members", K::integer},
+    {"ends", K::text},           {"match", K::record, &GVG_MATCH, true}};
 inline constexpr RecordShape GVG_STATE{GVG_KEYS};
 
 inline constexpr AnswerKey BOSS_KEYS[] = {{"name", K::text},      {"element", K::text},
@@ -395,17 +391,24 @@ inline constexpr AnswerKey RAID_KEYS[] = {{"in_guild", K::boolean},
                                           {"my_reward", K::record, &RAID_REWARD, true}};
 inline constexpr RecordShape RAID_STATE{RAID_KEYS};
 
-inline constexpr AnswerKey BOARD_ROW_KEYS[] = {
-    {"rank", K::integer},        {"username", K::text},  {"guild_tag", K::text, nullptr, true},
-    {"power", K::integer},       {"stages_cleared", K::integer}, {"avatar", K::record},
-    {"tag", K::text},            {"name", K::text},      {"emblem", K::record, &EMBLEM_DESIGN},
-    {"gvg_points", K::integer},  {"gvg_wins", K::integer}};
+inline constexpr AnswerKey BOARD_ROW_KEYS[] = {{"rank", K::integer},
+                                               {"username", K::text},
+                                               {"guild_tag", K::text, nullptr, true},
+                                               {"power", K::integer},
+                                               {"stages_cleared", K::integer},
+                                               {"avatar", K::record},
+                                               {"tag", K::text},
+                                               {"name", K::text},
+                                               {"emblem", K::record, &EMBLEM_DESIGN},
+                                               {"gvg_points", K::integer},
+                                               {"gvg_wins", K::integer}};
 inline constexpr RecordShape BOARD_ROW{BOARD_ROW_KEYS};
 
 inline constexpr AnswerKey TICKET_KEYS[] = {
-    {"id", K::integer},     {"kind", K::text},     {"status", K::text},
-    {"message", K::text},   {"reply", K::text},    {"username", K::text},
-    {"context", K::text},   {"message_id", K::integer, nullptr, true}};
+    {"id", K::integer},   {"kind", K::text},
+    {"status", K::text},  {"message", K::text},
+    {"reply", K::text},   {"username", K::text},
+    {"context", K::text}, {"message_id", K::integer, nullptr, true}};
 inline constexpr RecordShape SUPPORT_TICKET{TICKET_KEYS};
 
 inline constexpr AnswerKey ACTIVE_KEYS[] = {
@@ -434,22 +437,25 @@ inline constexpr AnswerKey MILESTONE_KEYS[] = {
 inline constexpr RecordShape DASH_MILESTONE{MILESTONE_KEYS};
 inline constexpr AnswerKey MISSION_KEYS[] = {{"text", K::text}, {"players", K::integer}};
 inline constexpr RecordShape DASH_MISSION{MISSION_KEYS};
-inline constexpr AnswerKey DASH_EVENT_KEYS[] = {
-    {"name", K::text},           {"status", K::text},
-    {"start", K::text},          {"last_day", K::text},
-    {"points_name", K::text},    {"participants", K::integer},
-    {"points_total", K::integer}, {"points_max", K::integer},
-    {"active_today", K::integer}, {"milestones", K::record_list, &DASH_MILESTONE},
-    {"missions_today", K::record_list, &DASH_MISSION}};
+inline constexpr AnswerKey DASH_EVENT_KEYS[] = {{"name", K::text},
+                                                {"status", K::text},
+                                                {"start", K::text},
+                                                {"last_day", K::text},
+                                                {"points_name", K::text},
+                                                {"participants", K::integer},
+                                                {"points_total", K::integer},
+                                                {"points_max", K::integer},
+                                                {"active_today", K::integer},
+                                                {"milestones", K::record_list, &DASH_MILESTONE},
+                                                {"missions_today", K::record_list, &DASH_MISSION}};
 inline constexpr RecordShape DASH_EVENT{DASH_EVENT_KEYS};
 inline constexpr AnswerKey COUNTS_KEYS[] = {{"android", K::integer},
                                             {"installe", K::integer},
                                             {"mobile", K::integer},
                                             {"ordinateur", K::integer}};
 inline constexpr RecordShape DASH_COUNTS{COUNTS_KEYS};
-inline constexpr AnswerKey PLATFORM_KEYS[] = {{"days", K::integer},
-                                              {"active", K::integer},
-                                              {"counts", K::record, &DASH_COUNTS}};
+inline constexpr AnswerKey PLATFORM_KEYS[] = {
+    {"days", K::integer}, {"active", K::integer}, {"counts", K::record, &DASH_COUNTS}};
 inline constexpr RecordShape DASH_PLATFORMS{PLATFORM_KEYS};
 inline constexpr AnswerKey NOTIFY_KEYS[] = {{"players", K::integer}, {"devices", K::integer}};
 inline constexpr RecordShape DASH_NOTIFY{NOTIFY_KEYS};
@@ -464,19 +470,22 @@ inline constexpr AnswerKey SHARD_SHOP[] = {{"shop", K::record, &SHARD_SHOP_STATU
 inline constexpr AnswerKey SHARD_PURCHASE[] = {{"got", K::record, &SHARD_GOT},
                                                {"shop", K::record, &SHARD_SHOP_STATUS}};
 inline constexpr AnswerKey GEMS_ADDED[] = {{"gems_added", K::integer}};
-inline constexpr AnswerKey PLAYER_PROFILE[] = {
-    {"username", K::text},           {"avatar", K::record},
-    {"title", K::text},              {"camp", K::text},
-    {"guild", K::record, &PROFILE_GUILD, true},
-    {"power", K::integer},           {"stages_cleared", K::integer},
-    {"pvp", K::record, &PROFILE_PVP}, {"last_seen", K::integer},
-    {"team", K::record_list, &TEAM_HERO}, {"titles", K::text_list}};
+inline constexpr AnswerKey PLAYER_PROFILE[] = {{"username", K::text},
+                                               {"avatar", K::record},
+                                               {"title", K::text},
+                                               {"camp", K::text},
+                                               {"guild", K::record, &PROFILE_GUILD, true},
+                                               {"power", K::integer},
+                                               {"stages_cleared", K::integer},
+                                               {"pvp", K::record, &PROFILE_PVP},
+                                               {"last_seen", K::integer},
+                                               {"team", K::record_list, &TEAM_HERO},
+                                               {"titles", K::text_list}};
 inline constexpr AnswerKey MAIL_LIST[] = {{"mailbox", K::record, &MAILBOX}};
 inline constexpr AnswerKey MAIL_CLAIMED[] = {{"mailbox", K::record, &MAILBOX},
                                              {"claimed", K::record_list, &MAIL_ENTRY}};
-inline constexpr AnswerKey CHAT_BATCH[] = {{"available", K::boolean},
-                                           {"reason", K::text},
-                                           {"messages", K::record_list, &CHAT_MESSAGE}};
+inline constexpr AnswerKey CHAT_BATCH[] = {
+    {"available", K::boolean}, {"reason", K::text}, {"messages", K::record_list, &CHAT_MESSAGE}};
 inline constexpr AnswerKey CHAT_SENT[] = {{"message", K::record, &CHAT_MESSAGE}};
 inline constexpr AnswerKey CHAT_BLOCKS[] = {{"blocks", K::record_list, &BLOCKED}};
 inline constexpr AnswerKey FRIENDS[] = {{"friends", K::record, &FRIEND_LISTS}};
@@ -484,14 +493,11 @@ inline constexpr AnswerKey FRIEND_RESULTS[] = {{"results", K::record_list, &FRIE
 inline constexpr AnswerKey FRIENDS_GIFTED[] = {{"friends", K::record, &FRIEND_LISTS},
                                                {"sent", K::integer}};
 inline constexpr AnswerKey PVP[] = {{"pvp", K::record, &PVP_STATUS}};
-inline constexpr AnswerKey ARENA_FIGHT[] = {{"battle", K::record},
-                                            {"pvp", K::record, &PVP_STATUS},
-                                            {"rating", K::integer},
-                                            {"delta", K::integer},
-                                            {"opponent", K::text},
-                                            {"reward", K::record, &GEMS_GOLD},
-                                            {"new_titles", K::text_list},
-                                            {"event_points", K::record_list}};
+inline constexpr AnswerKey ARENA_FIGHT[] = {
+    {"battle", K::record},        {"pvp", K::record, &PVP_STATUS},
+    {"rating", K::integer},       {"delta", K::integer},
+    {"opponent", K::text},        {"reward", K::record, &GEMS_GOLD},
+    {"new_titles", K::text_list}, {"event_points", K::record_list}};
 inline constexpr AnswerKey META_REPORT[] = {{"games", K::integer},
                                             {"days", K::integer},
                                             {"rule", K::record, &RULE},
@@ -516,23 +522,21 @@ inline constexpr AnswerKey TICKETS[] = {{"tickets", K::record_list, &SUPPORT_TIC
 inline constexpr AnswerKey REMOVED[] = {{"removed", K::integer}};
 inline constexpr AnswerKey SENT[] = {{"sent", K::integer}};
 inline constexpr AnswerKey NEW_PASSWORD[] = {{"username", K::text}, {"password", K::text}};
-inline constexpr AnswerKey DASHBOARD_REPORT[] = {
-    {"generated", K::text},
-    {"accounts", K::integer},
-    {"players", K::integer},
-    {"active", K::record, &DASH_ACTIVE},
-    {"days", K::record_list, &DASH_DAY},
-    {"retention", K::record, &DASH_RETENTION},
-    {"story", K::record, &DASH_STORY},
-    {"event", K::record, &DASH_EVENT},
-    {"platforms", K::record, &DASH_PLATFORMS},
-    {"notifications", K::record, &DASH_NOTIFY},
-    {"service", K::record, &DASH_SERVICE}};
+inline constexpr AnswerKey DASHBOARD_REPORT[] = {{"generated", K::text},
+                                                 {"accounts", K::integer},
+                                                 {"players", K::integer},
+                                                 {"active", K::record, &DASH_ACTIVE},
+                                                 {"days", K::record_list, &DASH_DAY},
+                                                 {"retention", K::record, &DASH_RETENTION},
+                                                 {"story", K::record, &DASH_STORY},
+                                                 {"event", K::record, &DASH_EVENT},
+                                                 {"platforms", K::record, &DASH_PLATFORMS},
+                                                 {"notifications", K::record, &DASH_NOTIFY},
+                                                 {"service", K::record, &DASH_SERVICE}};
 inline constexpr AnswerKey ACHIEVEMENTS_REWARD_KEYS[] = {
     {"count", K::integer}, {"gems", K::integer}, {"titles", K::text_list}};
 inline constexpr RecordShape ACHIEVEMENT_REWARD{ACHIEVEMENTS_REWARD_KEYS};
-inline constexpr AnswerKey ACHIEVEMENTS_CLAIMED[] = {
-    {"reward", K::record, &ACHIEVEMENT_REWARD}};
+inline constexpr AnswerKey ACHIEVEMENTS_CLAIMED[] = {{"reward", K::record, &ACHIEVEMENT_REWARD}};
 inline constexpr AnswerKey CURRENCY_REWARD[] = {{"reward", K::record, &REWARD_RECORD}};
 }  // namespace keys
 
@@ -620,8 +624,8 @@ inline constexpr Endpoint QUEST_CLAIM{"POST", "/quests/claim", Road::remote, key
                                       keys::CURRENCY_REWARD};
 inline constexpr Endpoint QUEST_CLAIM_ALL{
     "POST", "/quests/claim-all", Road::remote, {}, keys::CURRENCY_REWARD};
-inline constexpr Endpoint LOGIN_REWARD{"POST", "/login-reward", Road::remote, {},
-                                       keys::CURRENCY_REWARD};
+inline constexpr Endpoint LOGIN_REWARD{
+    "POST", "/login-reward", Road::remote, {}, keys::CURRENCY_REWARD};
 inline constexpr Endpoint ACHIEVEMENTS{"GET", "/achievements", Road::remote};
 inline constexpr Endpoint ACHIEVEMENT_CLAIM{"POST", "/achievements/claim", Road::remote, keys::ID};
 inline constexpr Endpoint ACHIEVEMENT_CLAIM_ALL{
@@ -630,8 +634,8 @@ inline constexpr Endpoint NEWS{"GET", "/news", Road::remote, {}, keys::NEWS, tru
 inline constexpr Endpoint STORY_SEEN{"POST", "/story/seen", Road::remote, keys::ID};
 
 // Shops, cosmetics and titles.
-inline constexpr Endpoint SHARDS_SHOP{
-    "GET", "/shards/shop", Road::remote, {}, keys::SHARD_SHOP, true, false};
+inline constexpr Endpoint SHARDS_SHOP{"GET", "/shards/shop", Road::remote, {}, keys::SHARD_SHOP,
+                                      true,  false};
 inline constexpr Endpoint SHARDS_BUY{"POST", "/shards/buy", Road::remote, keys::OFFER,
                                      keys::SHARD_PURCHASE};
 inline constexpr Endpoint SHOP_GEMS{"POST", "/shop/gems", Road::remote, keys::PACK,
@@ -643,25 +647,25 @@ inline constexpr Endpoint TITLE{"POST", "/title", Road::remote, keys::ID};
 // Profiles, mail, chat and friends.
 inline constexpr WireKind ONE_INTEGER[] = {WireKind::integer};
 inline constexpr WireKind ONE_TEXT[] = {WireKind::text};
-inline constexpr Endpoint PROFILE{"GET",           "/profile/%d", Road::remote, {},
-                                  keys::PLAYER_PROFILE, true,      false,        ONE_INTEGER};
+inline constexpr Endpoint PROFILE{"GET", "/profile/%d", Road::remote, {}, keys::PLAYER_PROFILE,
+                                  true,  false,         ONE_INTEGER};
 inline constexpr Endpoint MAIL{"GET", "/mail", Road::remote, {}, keys::MAIL_LIST, true, false};
 inline constexpr Endpoint MAIL_CLAIM{"POST", "/mail/claim", Road::remote, keys::MAIL_ID,
                                      keys::MAIL_CLAIMED};
-inline constexpr Endpoint CHAT_POLL{"GET", "/chat", Road::direct, {}, keys::CHAT_BATCH, true,
-                                    false, {},    {},          keys::CHAT_QUERY};
-inline constexpr Endpoint CHAT_SEND{"POST", "/chat", Road::remote, keys::CHAT_LINE,
-                                    keys::CHAT_SENT, true, false};
-inline constexpr Endpoint CHAT_REPORT{
-    "POST", "/chat/report", Road::remote, keys::MESSAGE_ID, {}, true, false};
-inline constexpr Endpoint CHAT_BLOCK{
-    "POST", "/chat/block", Road::remote, keys::CHAT_BLOCK, {}, true, false};
-inline constexpr Endpoint CHAT_BLOCKS{
-    "GET", "/chat/blocks", Road::remote, {}, keys::CHAT_BLOCKS, true, false};
+inline constexpr Endpoint CHAT_POLL{"GET", "/chat", Road::direct, {}, keys::CHAT_BATCH,
+                                    true,  false,   {},           {}, keys::CHAT_QUERY};
+inline constexpr Endpoint CHAT_SEND{"POST",          "/chat", Road::remote, keys::CHAT_LINE,
+                                    keys::CHAT_SENT, true,    false};
+inline constexpr Endpoint CHAT_REPORT{"POST", "/chat/report", Road::remote, keys::MESSAGE_ID,
+                                      {},     true,           false};
+inline constexpr Endpoint CHAT_BLOCK{"POST", "/chat/block", Road::remote, keys::CHAT_BLOCK,
+                                     {},     true,          false};
+inline constexpr Endpoint CHAT_BLOCKS{"GET", "/chat/blocks", Road::remote, {}, keys::CHAT_BLOCKS,
+                                      true,  false};
 inline constexpr Endpoint FRIENDS{"GET", "/friends", Road::remote, {}, keys::FRIENDS, true, false};
-inline constexpr Endpoint FRIENDS_SEARCH{"GET", "/friends/search", Road::remote, {},
-                                         keys::FRIEND_RESULTS, true, false, {}, {},
-                                         keys::SEARCH_QUERY};
+inline constexpr Endpoint FRIENDS_SEARCH{
+    "GET", "/friends/search", Road::remote, {}, keys::FRIEND_RESULTS, true, false, {},
+    {},    keys::SEARCH_QUERY};
 inline constexpr Endpoint FRIEND_ACTION{"POST",        "/friends/%s", Road::remote,
                                         keys::USER_ID, keys::FRIENDS, true,
                                         false,         ONE_TEXT,      keys::FRIEND_ACTIONS};
@@ -679,10 +683,9 @@ inline constexpr Endpoint META{"GET", "/meta", Road::remote, {}, keys::META_REPO
 inline constexpr Endpoint GUILD{"GET", "/guild", Road::remote, {}, keys::GUILD_ANSWER, true, false};
 inline constexpr Endpoint GUILDS{"GET", "/guilds", Road::remote, {}, keys::GUILDS, true, false};
 inline constexpr Endpoint GUILD_CREATE{"POST", "/guilds", Road::remote, keys::GUILD_CREATE};
-inline constexpr Endpoint GUILD_JOIN{"POST", "/guilds/%d/join", Road::remote, {}, {}, true, true,
-                                     ONE_INTEGER};
-inline constexpr Endpoint GUILD_DESCRIPTION{"POST", "/guild/description", Road::remote,
-                                            keys::TEXT};
+inline constexpr Endpoint GUILD_JOIN{"POST", "/guilds/%d/join", Road::remote, {}, {}, true,
+                                     true,   ONE_INTEGER};
+inline constexpr Endpoint GUILD_DESCRIPTION{"POST", "/guild/description", Road::remote, keys::TEXT};
 inline constexpr Endpoint GUILD_EMBLEM{"POST", "/guild/emblem", Road::remote, keys::EMBLEM};
 inline constexpr Endpoint GUILD_LEAVE{"POST", "/guild/leave", Road::remote};
 inline constexpr Endpoint GUILD_ROLE{"POST", "/guild/role", Road::remote, keys::ROLE};
@@ -696,28 +699,28 @@ inline constexpr Endpoint GVG_ATTACK{"POST", "/gvg/attack", Road::remote, keys::
                                      keys::GVG_ATTACK};
 inline constexpr Endpoint RAID{"GET", "/raid", Road::remote, {}, keys::RAID, true, false};
 inline constexpr Endpoint RAID_ATTACK{"POST", "/raid/attack", Road::remote, {}, keys::RAID_ATTACK};
-inline constexpr Endpoint LEADERBOARD{"GET",    "/leaderboard/%s", Road::remote, {},
-                                      keys::LEADERBOARD_PAGE, true, false,  ONE_TEXT,
-                                      keys::BOARDS};
+inline constexpr Endpoint LEADERBOARD{
+    "GET", "/leaderboard/%s", Road::remote, {}, keys::LEADERBOARD_PAGE, true,
+    false, ONE_TEXT,          keys::BOARDS};
 
 // Support.
 inline constexpr Endpoint SUPPORT{"GET", "/support", Road::remote, {}, keys::TICKETS, true, false};
 inline constexpr Endpoint ADMIN_SUPPORT{
     "GET", "/admin/support", Road::remote, {}, keys::TICKETS, true, false};
-inline constexpr Endpoint SUPPORT_SEND{
-    "POST", "/support", Road::direct, keys::SUPPORT, {}, true, false};
+inline constexpr Endpoint SUPPORT_SEND{"POST", "/support", Road::direct, keys::SUPPORT,
+                                       {},     true,       false};
 inline constexpr Endpoint ADMIN_SUPPORT_REPLY{
     "POST", "/admin/support/reply", Road::direct, keys::SUPPORT_REPLY, {}, true, false};
 inline constexpr Endpoint SUPPORT_DELETE{
     "POST", "/support/delete", Road::remote, keys::NUMBER_ID, keys::REMOVED, true, false};
 inline constexpr Endpoint ADMIN_SUPPORT_DELETE{
     "POST", "/admin/support/delete", Road::remote, keys::NUMBER_ID, keys::REMOVED, true, false};
-inline constexpr Endpoint CHAT_DELETE{
-    "POST", "/chat/delete", Road::remote, keys::NUMBER_ID, {}, true, false};
+inline constexpr Endpoint CHAT_DELETE{"POST", "/chat/delete", Road::remote, keys::NUMBER_ID,
+                                      {},     true,           false};
 
 // Administration and the test tools.
-inline constexpr Endpoint ADMIN_GIFT{
-    "POST", "/admin/gift", Road::remote, keys::ADMIN_GIFT, keys::SENT, true, false};
+inline constexpr Endpoint ADMIN_GIFT{"POST",     "/admin/gift", Road::remote, keys::ADMIN_GIFT,
+                                     keys::SENT, true,          false};
 inline constexpr Endpoint ADMIN_DASHBOARD{
     "GET", "/admin/dashboard", Road::remote, {}, keys::DASHBOARD_REPORT, true, false};
 inline constexpr Endpoint ADMIN_PASSWORD{
@@ -726,108 +729,108 @@ inline constexpr Endpoint TEST{"POST", "/test", Road::remote, keys::TEST_ACTION}
 
 // Every route above, in table order.
 inline constexpr std::array<const Endpoint*, 103> ALL{&AUTH_OPTIONS,
-                                                     &AUTH_REGISTER,
-                                                     &AUTH_LOGIN,
-                                                     &ME,
-                                                     &AUTH_LOGOUT,
-                                                     &ACCOUNT_NOTICE,
-                                                     &RECOVERY_CODE,
-                                                     &ACCOUNT_PASSWORD,
-                                                     &AUTH_RECOVER,
-                                                     &ACCOUNT_EMAIL,
-                                                     &PASSWORD_FORGOT,
-                                                     &ACCOUNT_RESET,
-                                                     &ACTIVITY_CLIENT,
-                                                     &PUSH_KEY,
-                                                     &PUSH_SUBSCRIBE,
-                                                     &PUSH_UNSUBSCRIBE,
-                                                     &SUMMON,
-                                                     &HERO_AWAKEN,
-                                                     &LEVEL_UP,
-                                                     &LEVEL_UP_TEAM,
-                                                     &CAMP,
-                                                     &TEAM,
-                                                     &TEAM_AUTO,
-                                                     &PRESET_SAVE,
-                                                     &PRESET_RENAME,
-                                                     &PRESET_LOAD,
-                                                     &DEFENSE,
-                                                     &GEAR_EQUIP,
-                                                     &GEAR_UPGRADE,
-                                                     &GEAR_SALVAGE,
-                                                     &RUNES_SALVAGE,
-                                                     &GEAR_LOCK,
-                                                     &RUNES_LOCK,
-                                                     &GEAR_COMPARE,
-                                                     &RUNES_SOCKET,
-                                                     &RUNES_UNSOCKET,
-                                                     &BATTLE_STAGE,
-                                                     &REPEAT_START,
-                                                     &REPEAT_NEXT,
-                                                     &REPEAT_STOP,
-                                                     &FRIEND_SUPPORTS,
-                                                     &TOWER_FIGHT,
-                                                     &TRIALS,
-                                                     &TRIALS_FIGHT,
-                                                     &AFK_CLAIM,
-                                                     &AFK_QUICK,
-                                                     &QUEST_CLAIM,
-                                                     &QUEST_CLAIM_ALL,
-                                                     &LOGIN_REWARD,
-                                                     &ACHIEVEMENTS,
-                                                     &ACHIEVEMENT_CLAIM,
-                                                     &ACHIEVEMENT_CLAIM_ALL,
-                                                     &NEWS,
-                                                     &STORY_SEEN,
-&SHARDS_SHOP,
-&SHARDS_BUY,
-&SHOP_GEMS,
-&AVATAR,
-&COSMETICS_BUY,
-&TITLE,
-&PROFILE,
-&MAIL,
-&MAIL_CLAIM,
-&CHAT_POLL,
-&CHAT_SEND,
-&CHAT_REPORT,
-&CHAT_BLOCK,
-&CHAT_BLOCKS,
-&FRIENDS,
-&FRIENDS_SEARCH,
-&FRIEND_ACTION,
-&FRIENDS_GIFT_ALL,
-&PVP,
-&PVP_REFRESH,
-&PVP_ATTACK,
-&META,
-&GUILD,
-&GUILDS,
-&GUILD_CREATE,
-&GUILD_JOIN,
-&GUILD_DESCRIPTION,
-&GUILD_EMBLEM,
-&GUILD_LEAVE,
-&GUILD_ROLE,
-&GUILD_KICK,
-&GUILD_OBJECTIVES,
-&GUILD_OBJECTIVE_CLAIM,
-&GVG,
-&GVG_ATTACK,
-&RAID,
-&RAID_ATTACK,
-&LEADERBOARD,
-&SUPPORT,
-&ADMIN_SUPPORT,
-&SUPPORT_SEND,
-&ADMIN_SUPPORT_REPLY,
-&SUPPORT_DELETE,
-&ADMIN_SUPPORT_DELETE,
-&CHAT_DELETE,
-&ADMIN_GIFT,
-&ADMIN_DASHBOARD,
-&ADMIN_PASSWORD,
-&TEST};
+                                                      &AUTH_REGISTER,
+                                                      &AUTH_LOGIN,
+                                                      &ME,
+                                                      &AUTH_LOGOUT,
+                                                      &ACCOUNT_NOTICE,
+                                                      &RECOVERY_CODE,
+                                                      &ACCOUNT_PASSWORD,
+                                                      &AUTH_RECOVER,
+                                                      &ACCOUNT_EMAIL,
+                                                      &PASSWORD_FORGOT,
+                                                      &ACCOUNT_RESET,
+                                                      &ACTIVITY_CLIENT,
+                                                      &PUSH_KEY,
+                                                      &PUSH_SUBSCRIBE,
+                                                      &PUSH_UNSUBSCRIBE,
+                                                      &SUMMON,
+                                                      &HERO_AWAKEN,
+                                                      &LEVEL_UP,
+                                                      &LEVEL_UP_TEAM,
+                                                      &CAMP,
+                                                      &TEAM,
+                                                      &TEAM_AUTO,
+                                                      &PRESET_SAVE,
+                                                      &PRESET_RENAME,
+                                                      &PRESET_LOAD,
+                                                      &DEFENSE,
+                                                      &GEAR_EQUIP,
+                                                      &GEAR_UPGRADE,
+                                                      &GEAR_SALVAGE,
+                                                      &RUNES_SALVAGE,
+                                                      &GEAR_LOCK,
+                                                      &RUNES_LOCK,
+                                                      &GEAR_COMPARE,
+                                                      &RUNES_SOCKET,
+                                                      &RUNES_UNSOCKET,
+                                                      &BATTLE_STAGE,
+                                                      &REPEAT_START,
+                                                      &REPEAT_NEXT,
+                                                      &REPEAT_STOP,
+                                                      &FRIEND_SUPPORTS,
+                                                      &TOWER_FIGHT,
+                                                      &TRIALS,
+                                                      &TRIALS_FIGHT,
+                                                      &AFK_CLAIM,
+                                                      &AFK_QUICK,
+                                                      &QUEST_CLAIM,
+                                                      &QUEST_CLAIM_ALL,
+                                                      &LOGIN_REWARD,
+                                                      &ACHIEVEMENTS,
+                                                      &ACHIEVEMENT_CLAIM,
+                                                      &ACHIEVEMENT_CLAIM_ALL,
+                                                      &NEWS,
+                                                      &STORY_SEEN,
+                                                      &SHARDS_SHOP,
+                                                      &SHARDS_BUY,
+                                                      &SHOP_GEMS,
+                                                      &AVATAR,
+                                                      &COSMETICS_BUY,
+                                                      &TITLE,
+                                                      &PROFILE,
+                                                      &MAIL,
+                                                      &MAIL_CLAIM,
+                                                      &CHAT_POLL,
+                                                      &CHAT_SEND,
+                                                      &CHAT_REPORT,
+                                                      &CHAT_BLOCK,
+                                                      &CHAT_BLOCKS,
+                                                      &FRIENDS,
+                                                      &FRIENDS_SEARCH,
+                                                      &FRIEND_ACTION,
+                                                      &FRIENDS_GIFT_ALL,
+                                                      &PVP,
+                                                      &PVP_REFRESH,
+                                                      &PVP_ATTACK,
+                                                      &META,
+                                                      &GUILD,
+                                                      &GUILDS,
+                                                      &GUILD_CREATE,
+                                                      &GUILD_JOIN,
+                                                      &GUILD_DESCRIPTION,
+                                                      &GUILD_EMBLEM,
+                                                      &GUILD_LEAVE,
+                                                      &GUILD_ROLE,
+                                                      &GUILD_KICK,
+                                                      &GUILD_OBJECTIVES,
+                                                      &GUILD_OBJECTIVE_CLAIM,
+                                                      &GVG,
+                                                      &GVG_ATTACK,
+                                                      &RAID,
+                                                      &RAID_ATTACK,
+                                                      &LEADERBOARD,
+                                                      &SUPPORT,
+                                                      &ADMIN_SUPPORT,
+                                                      &SUPPORT_SEND,
+                                                      &ADMIN_SUPPORT_REPLY,
+                                                      &SUPPORT_DELETE,
+                                                      &ADMIN_SUPPORT_DELETE,
+                                                      &CHAT_DELETE,
+                                                      &ADMIN_GIFT,
+                                                      &ADMIN_DASHBOARD,
+                                                      &ADMIN_PASSWORD,
+                                                      &TEST};
 
 // The keys of a whole player state as the server sends it under "state", and their kinds.
 struct StateKey {

@@ -14,7 +14,7 @@ struct AchievementCounters {
     int64_t stages_cleared = 0;
     int64_t total_pulls = 0;
     int64_t tower_best = 0;
-    int64_t heroes_owned = 0;  // catalogue heroes held at least once
+    int64_t heroes_owned = 0;              // catalogue heroes held at least once
     const Record* achievements = nullptr;  // the player's record: "claimed" and the counters
 };
 

@@ -46,8 +46,7 @@ QCoro::Task<Record> PlayerData::shard_shop_status() {
 
 QCoro::Task<Record> PlayerData::shard_buy(std::string offer_id) {
     if (online) {
-        Record answer =
-            co_await remote(endpoints::SHARDS_BUY, answers::body("offer", offer_id));
+        Record answer = co_await remote(endpoints::SHARDS_BUY, answers::body("offer", offer_id));
         // A purchase is read by what it got.
         answer = fit_answer(endpoints::SHARDS_BUY, std::move(answer));
         if (!get_value(answer, "got").is_object()) co_return Record::object();

@@ -40,8 +40,8 @@ QCoro::Task<Record> PlayerData::mail_list() {
 QCoro::Task<Record> PlayerData::mail_claim(int64_t id) {
     if (!online) co_return Record::object();
     // A null id claims every pending mail.
-    Record answer = co_await remote(endpoints::MAIL_CLAIM,
-                                    answers::body("id", id < 0 ? Record() : Record(id)));
+    Record answer =
+        co_await remote(endpoints::MAIL_CLAIM, answers::body("id", id < 0 ? Record() : Record(id)));
     co_return fit_answer(endpoints::MAIL_CLAIM, std::move(answer));
 }
 

@@ -15,8 +15,8 @@ using testing::ScopedPackagedOverride;
 
 std::shared_ptr<const Catalogue> _catalogue_with_quests(const Record& quests) {
     return std::make_shared<const Catalogue>(
-        Catalogue::from_files(PackagedFiles::data("heroes"), PackagedFiles::data("stages"),
-                              quests, PackagedFiles::data("story")));
+        Catalogue::from_files(PackagedFiles::data("heroes"), PackagedFiles::data("stages"), quests,
+                              PackagedFiles::data("story")));
 }
 
 // A tracks "daily_all", B is finished by one summon, C counts the other finished dailies.
@@ -139,8 +139,8 @@ TEST_F(AfkRules, AChestOfThirtyHoursPaysItsCap) {
 }
 
 TEST_F(AfkRules, TheFirstQuickHarvestOfANewDayCountsOne) {
-    f.state.afk = Record{{"since", f.clock.unix_seconds()}, {"quick_day", "2026-05-31"},
-                         {"quick_used", 2}};
+    f.state.afk =
+        Record{{"since", f.clock.unix_seconds()}, {"quick_day", "2026-05-31"}, {"quick_used", 2}};
     EXPECT_EQ(get_int(PlayerRules::afk_status(f.state, f.ctx), "quick_left"), 2);
     const Action<Record> got = PlayerRules::quick_afk(f.state, f.ctx);
     EXPECT_EQ(got.value, AfkConfig::loot(5, AfkConfig::quick_seconds(), "2026-06-01"));

@@ -22,12 +22,11 @@ std::string _gear_with_keys(int64_t keys_per_day) {
 
 // One event running on the quiet day with these bonuses.
 std::string _events_with(const Record& bonus) {
-    return dump_json(Record{
-        {"events", Record::array({Record{{"id", "essai"},
-                                         {"name", "Essai"},
-                                         {"start", "2026-05-25"},
-                                         {"end", "2026-06-10"},
-                                         {"bonus", bonus}}})}});
+    return dump_json(Record{{"events", Record::array({Record{{"id", "essai"},
+                                                             {"name", "Essai"},
+                                                             {"start", "2026-05-25"},
+                                                             {"end", "2026-06-10"},
+                                                             {"bonus", bonus}}})}});
 }
 
 class TowerRules : public ::testing::Test {
@@ -85,8 +84,10 @@ TEST_F(TowerRules, KeyCountsByDayAndUnlimited) {
         SCOPED_TRACE(row.keys_per_day);
         SCOPED_TRACE(row.keys_day);
         ScopedPackagedOverride files{{{"data/gear.json", _gear_with_keys(row.keys_per_day)}}};
-        f.state.tower = Record{
-            {"best", 0}, {"keys_day", row.keys_day}, {"keys_used", row.keys_used}, {"bonus", row.bonus}};
+        f.state.tower = Record{{"best", 0},
+                               {"keys_day", row.keys_day},
+                               {"keys_used", row.keys_used},
+                               {"bonus", row.bonus}};
         EXPECT_EQ(PlayerRules::tower_keys_left(f.state, today()), row.left);
     }
     // Unlimited keys never fall.
@@ -210,8 +211,8 @@ TEST_F(TrialRules, TiersInOrderAndOneCompletedWeek) {
         int64_t tier, best, completed;
         bool new_title;
     };
-    const Row rows[] = {{1, 1, 0, false}, {2, 2, 0, false}, {3, 3, 1, true}, {3, 3, 1, false},
-                        {1, 3, 1, false}};
+    const Row rows[] = {
+        {1, 1, 0, false}, {2, 2, 0, false}, {3, 3, 1, true}, {3, 3, 1, false}, {1, 3, 1, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tier);
         const Action<Record> won = fight(row.tier);

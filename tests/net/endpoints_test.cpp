@@ -155,8 +155,7 @@ TEST(Endpoints, AnswersCheckedAndFittedAtEveryDepth) {
         "opponents": [{"key": "k", "heroes": [{"name": "Pip", "level": 3}, 4]}, 5],
         "rating": 1100.0}})");
     EXPECT_EQ(check_answer(endpoints::PVP, pvp), "pvp.league.next_min doit être un nombre entier.");
-    EXPECT_EQ(fit_answer(endpoints::PVP, pvp),
-              parse_json(R"({"pvp": {"league": {"name": "Or"},
+    EXPECT_EQ(fit_answer(endpoints::PVP, pvp), parse_json(R"({"pvp": {"league": {"name": "Or"},
                   "opponents": [{"key": "k", "heroes": [{"name": "Pip", "level": 3}]}],
                   "rating": 1100.0}})"));
     EXPECT_EQ(check_answer(endpoints::GUILD, parse_json(R"({"guild": null})")), "");

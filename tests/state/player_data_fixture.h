@@ -89,7 +89,6 @@ class PlayerSession {
     std::vector<std::string> log;
 };
 
-
 // An action's value as a record, once its task has run.
 inline Record wait_value(QCoro::Task<void> task) {
     QCoro::waitFor(std::move(task));
@@ -107,8 +106,8 @@ struct OnlineRow {
     const char* body;    // what must be sent ("null": no body)
     const char* answer;  // the server's success (nullptr: the row's default fight)
     std::function<Record(PlayerData&)> call;
-    const char* value;  // the action's value on that success (nullptr: the answer)
-    const char* empty;  // its value after a refusal
+    const char* value;           // the action's value on that success (nullptr: the answer)
+    const char* empty;           // its value after a refusal
     const char* path = nullptr;  // the path sent with its query, when not the route's own
 };
 

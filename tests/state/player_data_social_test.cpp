@@ -59,7 +59,10 @@ std::vector<OnlineRow> _rows() {
          R"({"count":2,"gems":150,"titles":["liberateur"]})", "{}"},
         // Wardrobe, shops, test tools and the account.
         {&endpoints::AVATAR, R"({"avatar":{"outfit":"eclaireur"}})", R"({"ok":true})",
-         [w](P& p) { return w(p.set_avatar(Record{{"outfit", "eclaireur"}})); }, "true", "false"},
+         [w](P& p) {
+             return w(p.set_avatar(Record{{"outfit", "eclaireur"}}));
+         },
+         "true", "false"},
         {&endpoints::COSMETICS_BUY, R"({"slot":"outfit","id":"armure_solaire"})", R"({"ok":true})",
          [w](P& p) { return w(p.buy_cosmetic("outfit", "armure_solaire")); }, "true", "false"},
         {&endpoints::TITLE, R"({"id":""})", R"({"ok":true})",
@@ -101,8 +104,8 @@ std::vector<OnlineRow> _rows() {
          [w](P& p) { return w(p.mail_claim()); }, nullptr, "{}"},
         {&endpoints::MAIL_CLAIM, R"({"id":3})", R"({"claimed":[{"id":3}]})",
          [w](P& p) { return w(p.mail_claim(3)); }, nullptr, "{}"},
-        {&endpoints::META, "null", R"({"games":12,"days":7})",
-         [w](P& p) { return w(p.meta()); }, nullptr, "{}"},
+        {&endpoints::META, "null", R"({"games":12,"days":7})", [w](P& p) { return w(p.meta()); },
+         nullptr, "{}"},
         {&endpoints::PVP, "null", R"({"pvp":{"rating":1010,"rank":0}})",
          [w](P& p) { return w(p.pvp_status()); }, R"({"rating":1010,"rank":0})", "{}"},
         {&endpoints::PVP_REFRESH, "null", R"({"pvp":{"opponents":[]}})",
@@ -146,8 +149,7 @@ TEST(PlayerDataSocial, OfflineTheServerCallsAnswerEmptyUnsent) {
     EXPECT_EQ(wait_value(p.raid_status()), Record::object());
     EXPECT_EQ(wait_value(p.raid_attack()), Record::object());
     EXPECT_EQ(wait_value(p.fetch_profile(3)), Record::object());
-    EXPECT_EQ(wait_value(p.mail_list()),
-              parse_json(R"({"pending": [], "history": []})"));
+    EXPECT_EQ(wait_value(p.mail_list()), parse_json(R"({"pending": [], "history": []})"));
     EXPECT_EQ(wait_value(p.mail_claim()), Record::object());
     EXPECT_EQ(wait_value(p.meta()), Record::object());
     EXPECT_EQ(wait_value(p.pvp_status()), Record::object());
@@ -160,10 +162,12 @@ TEST(PlayerDataSocial, OfflineTheServerCallsAnswerEmptyUnsent) {
     EXPECT_EQ(wait_value(p.gift_all_friends()), Record::object());
     EXPECT_TRUE(s.log.empty());
     EXPECT_EQ(wait_value(p.friends_status()), Record::object());
-    EXPECT_EQ(s.log, std::vector<std::string>{"error: " + std::string(PlayerData::FRIENDS_OFFLINE)});
+    EXPECT_EQ(s.log,
+              std::vector<std::string>{"error: " + std::string(PlayerData::FRIENDS_OFFLINE)});
     s.log.clear();
     EXPECT_EQ(wait_value(p.admin_gift("*", Record::object(), "x")), 0);
-    EXPECT_EQ(s.log, std::vector<std::string>{"error: " + std::string(PlayerRules::ADMIN_GIFT_ONLY)});
+    EXPECT_EQ(s.log,
+              std::vector<std::string>{"error: " + std::string(PlayerRules::ADMIN_GIFT_ONLY)});
     EXPECT_TRUE(s.server.requests().empty());
 }
 
@@ -193,11 +197,12 @@ TEST(PlayerDataSocial, ServerRecordsOfTheWrongKind) {
         const char* value;
     };
     const Row rows[] = {
-        {"GET", "/pvp", R"({"pvp": [1, 2]})", [](PlayerData& p) { return wait_value(p.pvp_status()); },
-         "{}"},
+        {"GET", "/pvp", R"({"pvp": [1, 2]})",
+         [](PlayerData& p) { return wait_value(p.pvp_status()); }, "{}"},
         {"GET", "/mail", R"({"mailbox": "vide"})",
          [](PlayerData& p) { return wait_value(p.mail_list()); }, "{}"},
-        {"GET", "/mail", R"({"mailbox": {"pending": [1, {"id": 2, "gems": "cinq"}], "history": 3}})",
+        {"GET", "/mail",
+         R"({"mailbox": {"pending": [1, {"id": 2, "gems": "cinq"}], "history": 3}})",
          [](PlayerData& p) { return wait_value(p.mail_list()); }, R"({"pending": [{"id": 2}]})"},
         {"POST", "/quests/claim", R"({"reward": {"gems": "dix", "gold": 5}})",
          [](PlayerData& p) { return wait_value(p.claim_quest("q")); }, R"({"gold": 5})"},
@@ -350,6 +355,75 @@ TEST(PlayerDataQuests, TheDayCheckAsksAtMostOnceAMinute) {
         QTest::qWait(5);
     }
     EXPECT_EQ(s.server.count("/me"), settled);
+}
+
+}  // namespace
+}  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+using testing::PlayerSession;
+using testing::wait_value;
+
+TEST(PlayerDataProgressOffline, RefusalsNoticesAndTheSave) {
+    testing::ScopedClock clock;
+    PlayerSession s(false);
+    PlayerData& p = *s.player;
+    s.log.clear();
+    // Floor 0 is no floor.
+    EXPECT_EQ(wait_value(p.fight_tower(0)), Record::object());
+    EXPECT_EQ(s.log, std::vector<std::string>{"error: " + std::string(PlayerRules::TOWER_FLOOR)});
+    s.log.clear();
+    EXPECT_FALSE(wait_value(p.buy_cosmetic("outfit", "inconnue")));
+    EXPECT_TRUE(s.log.empty());
+    EXPECT_EQ(wait_value(p.buy_gems("poignee")), 300);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"changed", "notice: +300 gemmes"}));
+    EXPECT_EQ(p.gems, 300);
+    s.log.clear();
+    EXPECT_EQ(wait_value(p.claim_afk()), Record::object());
+    EXPECT_EQ(s.log, std::vector<std::string>{"error: " + std::string(PlayerRules::AFK_LOCKED)});
+    s.log.clear();
+    EXPECT_EQ(wait_value(p.claim_all_achievements()),
+              parse_json(R"({"count": 0, "gems": 0, "titles": []})"));
+    EXPECT_TRUE(s.log.empty());
+
+    // Two test days: the game day and the quests move on, and the next run keeps them.
+    const std::string day = p.today();
+    wait_value(p.test_next_day());
+    wait_value(p.test_next_day());
+    const auto first = parse_date_key(day);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(p.today(), date_key(*first + 2));
+    EXPECT_EQ(p.quests->day_key(), p.today());
+    s.start();
+    EXPECT_EQ(s.player->day_offset, 2);
+    EXPECT_EQ(s.player->gems, 300);
+
+    // The trials of a new player are locked; the status is still answered.
+    const Record trials = wait_value(s.player->trials_status());
+    EXPECT_FALSE(get_bool(trials, "unlocked"));
+    s.log.clear();
+    EXPECT_EQ(wait_value(s.player->fight_trial(1)), Record::object());
+    EXPECT_EQ(s.log,
+              std::vector<std::string>{"error: " + std::string(PlayerRules::TRIAL_LOCKED)});
+}
+
+TEST(PlayerDataProgressOffline, AResetGivesANewGameAndKeepsTheWardrobe) {
+    PlayerSession s(false);
+    PlayerData& p = *s.player;
+    p.gems = 300;
+    ASSERT_TRUE(wait_value(p.buy_cosmetic("outfit", "armure_solaire")));
+    p.stages_cleared = 8;
+    s.log.clear();
+    EXPECT_TRUE(wait_value(p.reset_account(false)));
+    EXPECT_EQ(s.log, std::vector<std::string>{"changed"});
+    EXPECT_TRUE(p.owns_cosmetic("outfit", "armure_solaire"));
+    EXPECT_EQ(p.stages_cleared, 0);
+    EXPECT_EQ(p.team.size(), PlayerState::STARTERS.size());
+    s.start();
+    EXPECT_TRUE(s.player->owns_cosmetic("outfit", "armure_solaire"));
+    EXPECT_EQ(s.player->stages_cleared, 0);
 }
 
 }  // namespace
