@@ -6,6 +6,8 @@
 namespace ardanel {
 
 void Node2D::set_picture(const QImage& picture, const QRectF& box, const QRectF& source) {
+    _prepared = false;
+    _drawn = QImage();
     _picture = picture;
     _box = box;
     _source = source.isEmpty() ? QRectF(picture.rect()) : source;
@@ -15,6 +17,35 @@ void Node2D::clear_picture() {
     _picture = QImage();
     _box = {};
     _source = {};
+    _prepared = false;
+    _drawn = QImage();
+}
+
+void Node2D::prepare(double scale) {
+    _prepared = false;
+    _drawn = QImage();
+    if (_picture.isNull() || _box.isEmpty() || scale <= 0) return;
+    _prepared = true;
+    const QSize size(std::max(1, int(std::ceil(std::abs(_box.width()) * scale))),
+                     std::max(1, int(std::ceil(std::abs(_box.height()) * scale))));
+    // An area-averaged copy at the drawn size: smooth when shrunk, and cheap to draw.
+    QImage scaled = _picture.copy(_source.toAlignedRect())
+                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int x0 = size.width(), y0 = size.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < size.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            if (qAlpha(line[x])) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) return;  // wholly transparent: nothing to draw
+    const double kx = _box.width() / size.width(), ky = _box.height() / size.height();
+    _drawn = scaled.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    _drawn_box =
+        QRectF(_box.x() + x0 * kx, _box.y() + y0 * ky, (x1 - x0 + 1) * kx, (y1 - y0 + 1) * ky);
 }
 
 Node2D* Node2D::add_child() {
@@ -62,7 +93,13 @@ void Node2D::paint(QPainter& painter, const QTransform& base) const {
     const QTransform t = local_transform() * base;
     const size_t beneath = std::min(_children.size(), size_t(std::max(0, children_beneath)));
     for (size_t i = 0; i < beneath; ++i) _children[i]->paint(painter, t);
-    if (picture_visible && !_picture.isNull() && !_box.isEmpty()) {
+    if (!picture_visible) {
+    } else if (_prepared) {
+        if (!_drawn.isNull()) {
+            painter.setTransform(t);
+            painter.drawImage(_drawn_box, _drawn);
+        }
+    } else if (!_picture.isNull() && !_box.isEmpty()) {
         painter.setTransform(t);
         painter.drawImage(_box, _picture, _source);
     }

@@ -31,6 +31,10 @@ class Node2D {
     bool has_picture() const { return !_picture.isNull(); }
     const QImage& picture() const { return _picture; }
     const QRectF& box() const { return _box; }
+    // Resamples the picture once for drawing at `scale` pixels per unit of the node (the owner's
+    // size), without its transparent margin; the picture itself stays as it was set.
+    void prepare(double scale);
+
     // Whether the picture itself is drawn (the node's children are not affected).
     bool picture_visible = true;
     // How many of the first children are drawn beneath the picture (0: all above it).
@@ -58,6 +62,9 @@ class Node2D {
     QImage _picture;
     QRectF _box;
     QRectF _source;
+    bool _prepared = false;
+    QImage _drawn;  // the prepared copy (null when nothing of it shows)
+    QRectF _drawn_box;
     Node2D* _parent = nullptr;
     std::vector<std::unique_ptr<Node2D>> _children;
 };

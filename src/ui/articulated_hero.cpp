@@ -109,6 +109,7 @@ void ArticulatedHero::setup(const QString& id, int side) {
     _bones.clear();
     _bone_index.clear();
     _wave = nullptr;
+    _prepared_side = 0.0;
     _from_rotation.clear();
     if (_own.creature())
         _build_creature(_own.anatomy == QLatin1String("quadruped"));
@@ -299,10 +300,19 @@ void ArticulatedHero::replace_art(const QString& key, const QImage& art, const Q
             const QImage masked = _contour_picture(hero_id, key, own, *_profile,
                                                    RigCatalog::factor(*_profile, sheet));
             node->set_picture(PictureCache::tinted(masked, tint), bounds);
+            if (_prepared_side > 0) node->prepare(_prepared_side / 100.0);
             return;
         }
     }
     node->set_picture(PictureCache::tinted(art, tint), bounds);
+    if (_prepared_side > 0) node->prepare(_prepared_side / 100.0);
+}
+
+void ArticulatedHero::_prepare_pictures(double side) {
+    // Each picture resampled once at the size it is drawn: smooth when shrunk, quick to draw.
+    _prepared_side = side;
+    for (BoneRef& b : _bones) b.node->prepare(side / 100.0);
+    if (_wave) _wave->prepare(side / 100.0);
 }
 
 std::pair<QPointF, double> ArticulatedHero::anime_face() const {

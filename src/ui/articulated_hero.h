@@ -157,6 +157,8 @@ class ArticulatedHero : public QWidget {
     QPointF _cape_at;
     QRectF _weapon_box;
     double _side = 0.0;
+    double _prepared_side = 0.0;  // the size the bones' pictures were resampled for
+    void _prepare_pictures(double side);
 
     double _clock = 0.0;
     double _pose_clock = 0.0;

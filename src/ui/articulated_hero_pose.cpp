@@ -80,6 +80,7 @@ void ArticulatedHero::apply_pose() {
     if (!_root) return;
     const double side = width() > 0 ? width() : _side;
     const double s = side / 100.0;
+    if (side != _prepared_side) _prepare_pictures(side);
     _root->scale = QPointF(facing_left ? -s : s, s);
     _root->position = QPointF(facing_left ? side : 0.0, 0.0);
     for (BoneRef& b : _bones) {

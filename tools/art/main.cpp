@@ -216,7 +216,9 @@ QImage _painting(const Look& l) {
     return img.copy(opaque_bounds(img));
 }
 
-QImage _strip(const Look& l) {
+QImage _strip(const Look& look) {
+    Look l = look;
+    l.tiny = true;
     QImage strip = _canvas(32 * 9, 32);
     QPainter out(&strip);
     for (int code = 0; code < 9; ++code) {

@@ -132,6 +132,17 @@ void _back_hair(QPainter& p, const Look& l) {
 }
 
 void _face(QPainter& p, const Look& l) {
+    if (l.tiny) {
+        // At 32 pixels an eye is a dark pixel pair with one bright spot.
+        for (double ex : {3.0, 12.0}) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink());
+            p.drawEllipse(QPointF(ex, -12.5), 3.3, 4.6);
+            p.setBrush(l.spectral ? l.glow : _light(l.eye, 0.2));
+            p.drawEllipse(QPointF(ex + 0.5, -11), 1.8, 2.2);
+        }
+        return;
+    }
     // Eyes: large, dark, with a coloured iris and two highlights; the figure looks to the right.
     for (double ex : {2.5, 11.5}) {
         p.setPen(Qt::NoPen);
