@@ -101,8 +101,8 @@ void ArticulatedHero::setup(const QString& id, int side) {
               : id == QLatin1String("aurelion") ? QStringLiteral("blade")
                                                 : QStringLiteral("staff");
     _side = side;
-    setFixedSize(side, side);
     setMinimumSize(side, side);
+    resize(side, side);
 
     _root = std::make_unique<Node2D>();
     _b.fill(nullptr);

@@ -81,8 +81,8 @@ bool HeroSprite::has_sheet(const QString& id) {
 void HeroSprite::setup(const QString& id, int side) {
     _id = id;
     _side = side;
-    setFixedSize(side, side);
     setMinimumSize(side, side);
+    resize(side, side);
     _phase = _uniform(0.0, 2.0);
     _next_flourish = _uniform(3.0, 9.0);
     _painted = ChibiArt::texture(id);

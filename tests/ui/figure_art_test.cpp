@@ -188,6 +188,46 @@ TEST(PackagedFigures, ContactSheets) {
                             (dir / ("figures_close_" + std::string(name) + ".png")).string())));
 }
 
+// Hero sprites in their three forms as the portraits show them: a row of rigs, a row of painted
+// figures (no rig description), a row of strips (no rig, no painting), then a cheer.
+TEST(PackagedFigures, HeroSpritesInTheirThreeForms) {
+    testing::ScopedMotion motion(true);
+    testing::ScopedManualClock manual;
+    const char* ids[] = {"aurelion", "nyx", "valkor", "sylene", "brann", "pip", "morgane"};
+    QWidget window;
+    window.resize(7 * 96, 3 * 96);
+    window.setStyleSheet("background: #2a2348;");
+    std::vector<HeroSprite*> sprites;
+    auto row = [&](int r) {
+        for (int i = 0; i < 7; ++i) {
+            ASSERT_TRUE(HeroSprite::has_sheet(ids[i])) << ids[i];
+            auto* s = new HeroSprite(&window);
+            s->setup(ids[i], 96);
+            s->move(96 * i, 96 * r);
+            sprites.push_back(s);
+        }
+    };
+    row(0);
+    {
+        testing::ScopedPackagedOverride no_rigs(
+            std::map<std::string, std::string>{{"assets/chibi/rigs.json", "{}"}});
+        row(1);
+        no_rigs.set("assets/chibi/atlas.json", "{}");
+        row(2);
+    }
+    window.show();
+    EXPECT_NE(sprites[0]->rig(), nullptr);
+    EXPECT_TRUE(sprites[7]->illustrated() && !sprites[7]->rig());
+    EXPECT_FALSE(sprites[14]->illustrated());
+    for (HeroSprite* s : sprites) s->cheer();
+    FrameClock::instance().advance(0.15);
+    EXPECT_GT(sprites[14]->lift(), 0.0);
+    EXPECT_EQ(sprites[14]->frame(), 8);
+    const auto dir = testing::build_dir() / "screenshots" / "ui";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(window.grab().save(QString::fromStdString((dir / "hero_sprites.png").string())));
+}
+
 // The generator, run apart from the build.
 std::filesystem::path art_tool() {
     return testing::build_dir() / "tools" / "ardanel_art";
