@@ -132,6 +132,7 @@ Look describe(const std::string& id, const std::string& role, const std::string&
     l.long_hair = id == "nyx";
     l.grip = id == "lysandre" || id == "rhoran";
     l.sized = hero && l.body == Body::Classic && _pick(l.seed, 7, 2) == 0;
+    l.stone = id == "golem" || id == "golem_givre";
     l.spectral = id == "spectre" || id == "liche" || id == "neant";
 
     // Colours: the element leads the clothes, the camp the trim; creatures wear their element.
@@ -161,6 +162,8 @@ Look describe(const std::string& id, const std::string& role, const std::string&
         l.skin = id == "golem" ? _hex("9c8f80") : _hex("a9d2ea");
         l.cloth = _mix(l.skin, ink(), 0.15);
         l.cloth_dark = _mix(l.skin, ink(), 0.45);
+        l.metal = _mix(l.skin, Qt::white, 0.25);
+        l.trim = _mix(l.skin, ink(), 0.3);
     }
     if (l.spectral) {
         l.skin = _hex("cfd8f0");

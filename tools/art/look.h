@@ -33,7 +33,8 @@ struct Look {
     int hair_style = 0;
     int headwear = 0;  // 0 none, 1 hood, 2 horns, 3 helm, 4 crown, 5 mushroom cap
     bool spectral = false;
-    bool tiny = false;  // drawn for a small pixel frame: bolder eyes
+    bool stone = false;  // a golem: a head of rock, no hair
+    bool tiny = false;   // drawn for a small pixel frame: bolder eyes
 
     QColor skin, hair, cloth, cloth_dark, trim, metal, eye, glow;
 };

@@ -253,7 +253,26 @@ void _headwear(QPainter& p, const Look& l) {
     }
 }
 
+// A golem's head: a block of rock with glowing slits and cracks.
+void _stone_head(QPainter& p, const Look& l) {
+    QPainterPath rock = _poly(
+        {{-15, -4}, {-17, -20}, {-10, -31}, {6, -33}, {17, -25}, {19, -10}, {13, 1}, {-6, 2}});
+    _shape(p, rock, l.skin);
+    p.setPen(QPen(_dark(l.skin, 0.45), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(-8, -29), QPointF(-5, -22), QPointF(-9, -16)}));
+    p.drawPolyline(QPolygonF({QPointF(14, -4), QPointF(9, -2), QPointF(7, 1)}));
+    _halo(p, {7, -14}, 11, 6, l.glow, 0.5);
+    for (double ex : {2.5, 12.0})
+        _shape(p, _rounded(QRectF(ex - 3, -15.5, 6, 2.6), 1.2), l.glow, 0.7);
+    _shine(p, _line({-12, -24}, {-4, -30}), 1.1);
+}
+
 void _head(QPainter& p, const Look& l, bool with_back_hair) {
+    if (l.stone) {
+        _stone_head(p, l);
+        return;
+    }
     if (with_back_hair) {
         p.save();
         p.translate(0, -3);  // where the hair bone sits on a classic body
@@ -483,7 +502,7 @@ bool _humanoid(QPainter& p, const Look& l, const std::string& key) {
     if (key == "head") {
         _head(p, l, anime);
     } else if (key == "hair") {
-        if (anime) return false;
+        if (anime || l.stone) return false;
         _back_hair(p, l);
     } else if (key == "torso") {
         _torso(p, l);
@@ -775,7 +794,7 @@ bool has_part(const Look& l, const std::string& key) {
                       : (l.id == "chevalier_dechu" || l.id == "liche" || l.id == "sentinelle" ||
                          l.id == "pretresse_voile" || l.id == "neant");
     if (key == "skirt") return l.body == Body::Classic;
-    if (key == "hair") return l.body == Body::Classic;
+    if (key == "hair") return l.body == Body::Classic && !l.stone;
     return true;
 }
 

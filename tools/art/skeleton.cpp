@@ -99,7 +99,7 @@ std::vector<BoneSpec> skeleton(const Look& l) {
                 _stretched(l, "upper_r", "torso", j.shoulder_r - hip, 0.75, 1.2),
                 _stretched(l, "lower_r", "upper_r", {0, 13.2}, 0.75, 1.2),
                 _stretched(l, "weapon", "lower_r", {0, 12}, 0.9, 0.9),
-                _stretched(l, "head", "torso", neck, 0.62, 0.62)};
+                _stretched(l, "head", "torso", neck, 0.68, 0.68)};
     }
     const bool q = l.body == Body::Quadruped;
     auto at = [&](QPointF qp, QPointF wp) { return q ? qp : wp; };
