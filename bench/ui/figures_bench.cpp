@@ -38,6 +38,18 @@ namespace {
 const char* const FIGHTERS[] = {"aurelion", "nyx",  "valkor", "sylene",
                                 "brann",    "loup", "faucon", "vesper"};
 
+// The frame's background alone, the share of the two frame benchmarks that is not the figures.
+void BM_EmptyFrame(benchmark::State& state) {
+    QImage frame(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(QColor(25, 20, 49));
+        QPainter p(&frame);
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_EmptyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 void BM_RiggedFightersFrame(benchmark::State& state) {
     std::vector<std::unique_ptr<ArticulatedHero>> rigs;
     for (const char* id : FIGHTERS) {
@@ -67,7 +79,7 @@ void BM_RiggedFightersFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.constBits());
     }
 }
-BENCHMARK(BM_RiggedFightersFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RiggedFightersFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_ApplyOnePose(benchmark::State& state) {
     ArticulatedHero rig;
@@ -116,7 +128,7 @@ void BM_PaintedFiguresFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.constBits());
     }
 }
-BENCHMARK(BM_PaintedFiguresFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintedFiguresFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ardanel

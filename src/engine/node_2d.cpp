@@ -5,6 +5,23 @@
 
 namespace ardanel {
 
+QRect opaque_bounds(const QImage& image) {
+    const QImage img = image.format() == QImage::Format_ARGB32_Premultiplied ||
+                               image.format() == QImage::Format_ARGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x])) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
 void Node2D::set_picture(const QImage& picture, const QRectF& box, const QRectF& source) {
     _prepared = false;
     _drawn = QImage();

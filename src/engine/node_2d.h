@@ -13,6 +13,9 @@
 
 namespace ardanel {
 
+// The smallest rectangle holding every pixel that is not wholly transparent (empty for none).
+QRect opaque_bounds(const QImage& premultiplied);
+
 class Node2D {
   public:
     Node2D() = default;

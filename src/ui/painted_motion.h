@@ -8,7 +8,9 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ardanel {
 
@@ -27,8 +29,21 @@ struct PaintedMaterial {
     bool enabled = false;
     double direction = 1.0;
 
-    // The picture at the last drawn size, so that a moving figure resamples only once per size.
+    // The painting at the last drawn size without its transparent margin, and where it lies in
+    // the drawn square, so that a moving figure resamples once per size and draws no margin.
     mutable QImage scaled;
+    mutable QSize scaled_for;
+    mutable QPoint scaled_at;
+    // Turned and stretched copies of the painting, the least recently drawn one replaced first.
+    struct Variant {
+        double lean, sx, sy;
+        QImage image;
+        QPoint offset;  // of the copy's corner from the square's
+        uint64_t used;
+    };
+    static constexpr size_t VARIANTS = 32;
+    mutable std::vector<Variant> variants;
+    mutable uint64_t uses = 0;
 };
 
 class PaintedMotion {
@@ -44,6 +59,10 @@ class PaintedMotion {
     static QTransform motion(const PaintedMaterial& mat, QSizeF target);
     // Draws the figure stretched over target.
     static void paint(QPainter& painter, const QRectF& target, const PaintedMaterial& mat);
+
+  private:
+    static const PaintedMaterial::Variant& _variant(const PaintedMaterial& m, double lean,
+                                                    double sx, double sy);
 };
 
 }  // namespace ardanel
