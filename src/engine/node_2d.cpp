@@ -49,20 +49,12 @@ void Node2D::prepare(double scale) {
     QImage scaled = _picture.copy(_source.toAlignedRect())
                         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int x0 = size.width(), y0 = size.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < size.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            if (qAlpha(line[x])) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
-    }
-    if (x1 < 0) return;  // wholly transparent: nothing to draw
+    const QRect used = opaque_bounds(scaled);
+    if (used.isEmpty()) return;  // wholly transparent: nothing to draw
     const double kx = _box.width() / size.width(), ky = _box.height() / size.height();
-    _drawn = scaled.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-    _drawn_box =
-        QRectF(_box.x() + x0 * kx, _box.y() + y0 * ky, (x1 - x0 + 1) * kx, (y1 - y0 + 1) * ky);
+    _drawn = scaled.copy(used);
+    _drawn_box = QRectF(_box.x() + used.x() * kx, _box.y() + used.y() * ky, used.width() * kx,
+                        used.height() * ky);
 }
 
 Node2D* Node2D::add_child() {

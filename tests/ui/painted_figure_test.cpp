@@ -98,7 +98,26 @@ TEST(PaintedMotion, StillWithMotionOffMovingWithItOn) {
     };
     for (int code = 0; code <= 8; ++code)
         EXPECT_EQ(draw(code, false, 0.9 * code), art) << code;  // exactly the still picture
-    for (int code : {2, 3, 4, 5, 8}) EXPECT_NE(draw(code, true, 0.37), art) << code;
+    for (int code : {2, 3, 4, 5, 8}) {
+        const QImage moved = draw(code, true, 0.37);
+        EXPECT_NE(moved, art) << code;
+        // The cached turn-and-stretch copy, placed in whole pixels, shows what the movement's
+        // transform shows, to half a pixel.
+        QImage exact(140, 140, QImage::Format_ARGB32_Premultiplied);
+        exact.fill(Qt::transparent);
+        QPainter p(&exact);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(PaintedMotion::motion(*mat, QSizeF(140, 140)));
+        p.drawImage(0, 0, art);
+        p.end();
+        long diff = 0;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 140; ++x)
+                diff += std::abs(moved.pixelColor(x, y).alpha() - exact.pixelColor(x, y).alpha());
+        EXPECT_LT(double(diff) / (140 * 140), 6.0) << code;
+    }
+    EXPECT_LE(mat->variants.size(), PaintedMaterial::VARIANTS);
+    EXPECT_GE(mat->variants.size(), 2u);
     // Creatures squash; a monster on the player's side is a humanoid.
     EXPECT_FALSE(PaintedMotion::attach(art, "loup")->humanoid);
     EXPECT_FALSE(PaintedMotion::attach(art, "golem_givre")->humanoid);
