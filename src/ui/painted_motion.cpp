@@ -162,7 +162,6 @@ const PaintedMaterial::Variant& PaintedMotion::_variant(const PaintedMaterial& m
 void PaintedMotion::paint(QPainter& painter, const QRectF& target, const PaintedMaterial& m) {
     if (m.art.isNull() || target.isEmpty()) return;
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSize size = target.size().toSize();
     if (!m.enabled && QSizeF(size) == target.size() && size == m.art.size()) {
         // The still picture, pixel for pixel.
@@ -183,7 +182,9 @@ void PaintedMotion::paint(QPainter& painter, const QRectF& target, const Painted
         if (m.enabled && painter.transform().type() <= QTransform::TxTranslate &&
             QSizeF(size) == target.size()) {
             // Each turn and stretch is resampled once (stretches in whole pixels) and then only
-            // placed, in whole pixels: a moving figure costs a plain copy per frame.
+            // placed, in whole pixels: a moving figure costs a plain copy per frame (without the
+            // smoothing hint, which would take the raster engine off its direct blend).
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             Move mv = _move(m, target.size());
             mv.sx = 1.0 + std::round((mv.sx - 1.0) * size.width()) / size.width();
             mv.sy = 1.0 + std::round((mv.sy - 1.0) * size.height()) / size.height();
@@ -194,6 +195,7 @@ void PaintedMotion::paint(QPainter& painter, const QRectF& target, const Painted
         } else {
             // The square's pixels map onto the target (a fractional target stretches a little).
             const double kx = target.width() / size.width(), ky = target.height() / size.height();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.translate(target.topLeft());
             painter.setTransform(motion(m, target.size()), true);
             painter.scale(kx, ky);
