@@ -34,16 +34,19 @@ std::unique_ptr<MixerOutput> MixerOutput::open_default() {
     if (!device.isFormatSupported(format))
         format.setSampleRate(device.preferredFormat().sampleRate());
     if (!device.isFormatSupported(format)) return nullptr;
-    std::unique_ptr<MixerOutput> out(new MixerOutput(format));
+    auto out = std::make_unique<MixerOutput>(format.sampleRate());
     out->_sink = std::make_unique<QAudioSink>(device, format);
     // About 60 ms queued: short enough that a click follows the press.
     out->_sink->setBufferSize(format.bytesForDuration(60000));
-    out->_stream.open(QIODevice::ReadOnly);
     out->_sink->start(&out->_stream);
     return out;
 }
 
-MixerOutput::MixerOutput(const QAudioFormat& format) : _mixer(format.sampleRate()) {}
+MixerOutput::MixerOutput(int rate) : _mixer(rate) {
+    // Unbuffered: QIODevice would otherwise read 16 KB ahead (90 ms that every click and fade
+    // would wait through).
+    _stream.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
 
 MixerOutput::~MixerOutput() {
     if (_sink) _sink->stop();

@@ -34,7 +34,12 @@ class MixerOutput : public AudioOutput {
   public:
     // Nothing when no audio device takes 16-bit stereo.
     static std::unique_ptr<MixerOutput> open_default();
+    // The mixer and its stream with no device reading it (to read it by hand).
+    explicit MixerOutput(int rate = 44100);
     ~MixerOutput() override;
+
+    // The endless 16-bit stereo stream of the mixer, open for reading.
+    QIODevice& stream() { return _stream; }
 
     void play_effect(int player, const SoundPtr& sound, double volume_db, double pitch) override;
     void play_music(int player, const SoundPtr& sound, double volume_db, bool loop) override;
@@ -58,8 +63,6 @@ class MixerOutput : public AudioOutput {
       private:
         AudioMixer& _mixer;
     };
-
-    MixerOutput(const QAudioFormat& format);
 
     AudioMixer _mixer;
     Stream _stream{_mixer};

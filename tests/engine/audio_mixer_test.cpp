@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio_output.h"
+
 namespace ardanel {
 namespace {
 
@@ -161,6 +163,30 @@ TEST(AudioMixer, VoicesOutsideTheRangeAndEmptySoundsAreIgnored) {
     mixer.play(1, nullptr, 0.0);
     EXPECT_FALSE(mixer.playing(0) || mixer.playing(1) || mixer.playing(AudioMixer::VOICES));
     EXPECT_EQ(_render(mixer, 4), std::vector<int16_t>(8, 0));
+}
+
+// The real output without its device: players land on the mixer's voices and the stream reads
+// whole frames of the mix.
+TEST(MixerOutput, PlayersAreVoicesAndTheStreamReadsTheMix) {
+    MixerOutput out;
+    out.play_effect(7, _level(1000, 100), 0.0, 1.0);
+    out.play_effect(8, _level(3000, 4), 0.0, 1.0);  // no ninth effect player
+    out.play_music(1, _level(100, 4), 0.0, true);
+    out.play_music(2, _level(3000, 4), 0.0, true);  // nor a third music player
+    EXPECT_TRUE(out.music_playing(1));
+    EXPECT_FALSE(out.music_playing(0));
+    int16_t frames[6] = {};
+    EXPECT_EQ(out.stream().read(reinterpret_cast<char*>(frames), 11), 8) << "whole frames only";
+    EXPECT_EQ(frames[0], 1100);
+    out.set_music_volume(1, -200.0);
+    out.stream().read(reinterpret_cast<char*>(frames), 8);
+    out.stream().read(reinterpret_cast<char*>(frames), 8);
+    EXPECT_EQ(frames[0], 1000);
+    out.stop_music(1);
+    EXPECT_FALSE(out.music_playing(1));
+    out.stop_all();
+    out.stream().read(reinterpret_cast<char*>(frames), 8);
+    EXPECT_EQ(frames[0], 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -179,6 +180,11 @@ TEST(AudioEffects, AtVolumeZeroNothingPlaysAndNothingCounts) {
 
 // ---- Without sounds or output ---------------------------------------------------------------
 
+TEST(AudioSilence, ARunWithoutADisplayHasNoOutput) {
+    ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+    EXPECT_EQ(make_audio_output(), nullptr);
+}
+
 TEST(AudioSilence, WithoutAnOutputNothingPlaysAndNothingFails) {
     testing::ScopedAppClock time;
     testing::TempDir dir;
@@ -200,10 +206,13 @@ TEST(AudioSilence, AMissingBrokenOrCutFileLeavesThatSoundSilent) {
     const std::string whole = testing::packaged_sound("coup_fort");
     f.short_themes.set("assets/audio/coup.ogg", "OggS not really");
     f.short_themes.set("assets/audio/coup_fort.ogg", whole.substr(0, whole.size() * 2 / 3));
+    // A pack's file is what plays: read through the packaged files, never from the path.
+    f.short_themes.set("assets/audio/mort.ogg", testing::packaged_sound("victoire"));
     Audio& a = f.make();
     EXPECT_FALSE(a.sound("coup"));
     EXPECT_FALSE(a.sound("coup_fort"));
-    EXPECT_TRUE(a.sound("mort"));
+    ASSERT_TRUE(a.sound("mort"));
+    EXPECT_EQ(a.sound("mort")->frames(), decode_ogg(testing::packaged_sound("victoire"))->frames());
     a.sfx("coup");
     a.sfx("coup_fort");
     EXPECT_TRUE(f.out->take_log().empty());

@@ -28,7 +28,7 @@ std::string _packaged(const std::string& name) {
     return PackagedFiles::read("assets/audio/" + name + ".ogg").value_or("");
 }
 
-TEST(PackagedSounds, EveryEffectIsShortMonoAndHeard) {
+TEST(PackagedSounds, EveryEffectIsShortMonoAndAsLoudAsTheOthers) {
     for (const char* name :
          {"clic", "coup", "coup_fort", "sort", "soin", "bouclier", "mort", "invocation_charge",
           "invocation_eclat", "etoile5", "etoile4", "recompense", "victoire", "defaite"}) {
@@ -37,9 +37,12 @@ TEST(PackagedSounds, EveryEffectIsShortMonoAndHeard) {
         EXPECT_EQ(s->rate, 44100) << name;
         EXPECT_EQ(s->channels, 1) << name;
         EXPECT_LE(s->frames(), 44100u * 5 / 2) << name;
-        int peak = 0;
-        for (int16_t v : s->samples) peak = std::max(peak, std::abs(int(v)));
-        EXPECT_GT(peak, 20000) << name;
+        // Heard, and none much louder than another (a held spell no louder than a blow).
+        double power = 0;
+        for (int16_t v : s->samples) power += double(v) * v;
+        const double rms = std::sqrt(power / s->samples.size()) / 32768;
+        EXPECT_GT(rms, 0.06) << name;
+        EXPECT_LT(rms, 0.23) << name;
     }
     EXPECT_EQ(decode_ogg(_packaged("clic"))->frames(), 2205u);  // 50 ms to the sample
 }

@@ -13,6 +13,7 @@ namespace ardanel::sound {
 namespace {
 
 constexpr double TAU = 6.283185307179586;
+constexpr double MAX_EFFECT_RMS = 0.22;
 
 double hz(double midi) {
     return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
@@ -528,8 +529,15 @@ std::optional<Track> synthesise(const std::string& name) {
     const auto maker = MAKERS.find(name);
     if (maker == MAKERS.end()) return std::nullopt;
     Track tr = maker->second();
-    // The themes set their own level, under the effects.
-    if (!is_music(name)) normalise(tr, 0.9);
+    // The themes set their own level, under the effects. Effects peak at the same level, and
+    // a long held one (a spell, a fanfare) is brought down to the loudness of a short one.
+    if (!is_music(name)) {
+        normalise(tr, 0.9);
+        double power = 0;
+        for (float v : tr.samples) power += double(v) * v;
+        const double rms = std::sqrt(power / std::max<size_t>(1, tr.samples.size()));
+        if (rms > MAX_EFFECT_RMS) normalise(tr, 0.9 * MAX_EFFECT_RMS / rms);
+    }
     return tr;
 }
 
