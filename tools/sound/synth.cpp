@@ -423,7 +423,8 @@ Track combat() {
     struct Note {
         double beat, len, midi;
     };
-    auto figure = [&](const Chord& c) -> std::vector<Note> {
+    // Each chord's figure, known by its bass note.
+    auto figure = [](const Chord& c) -> std::vector<Note> {
         if (c.root == 45) return {{0, 1, 81}, {1, 0.5, 79}, {1.5, 0.5, 76}, {2, 1, 76}, {3, 1, 72}};
         if (c.root == 41) return {{0, 1.5, 77}, {1.5, 0.5, 76}, {2, 1, 72}, {3, 1, 69}};
         if (c.root == 48) return {{0, 1, 72}, {1, 1, 76}, {2, 1.5, 79}, {3.5, 0.5, 76}};
