@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "core/record.h"
+#include "endpoint_table.h"
 #include "router.h"
 #include "secrets.h"
 #include "server_config.h"
@@ -40,7 +41,12 @@ class Accounts {
 
     Accounts(Store& store, PasswordHasher& hasher, const ServerConfig& config, Clock& clock);
 
-    void add_routes(Router& router);
+    // The administrators' password reset, a row of this server's own.
+    static constexpr BodyKey ADMIN_PASSWORD_KEYS[] = {{"username", WireKind::text}};
+    static constexpr Endpoint ADMIN_PASSWORD{
+        "POST", "/admin/password", Road::direct, ADMIN_PASSWORD_KEYS, {}, true, false};
+
+    void add_routes(EndpointTable& table);
     // The session of a request's bearer token, with the account's administrator flag.
     Router::Authentication authenticate(const HttpRequest& request);
 
@@ -53,6 +59,8 @@ class Accounts {
     void set_new_player(NewPlayer make) { _new_player = std::move(make); }
     // The whole state of an account as its answers carry it.
     Record state_of(const AccountRow& account);
+    // The same over the game's keys already at hand; none when the account cannot be read.
+    std::optional<Record> state_with(int64_t account_id, Record game);
 
     // Gives an account the administrator flag (the server program's "admin" command): false
     // when no account has that pseudo.
@@ -90,6 +98,7 @@ class Accounts {
     std::string _open_session(int64_t account_id);
     HttpReply _logged_in(const AccountRow& account, const std::string& token);
     HttpReply _state_reply(int64_t account_id);
+    Record _state_over(const AccountRow& account, Record game);
     // Checks a password against an account (or against nothing, in the same time).
     QCoro::Task<bool> _check_password(std::optional<AccountRow> account, std::string password);
 

@@ -122,6 +122,14 @@ class PlayerRules {
                                             const std::string& run_id, int64_t step);
     static ActionOutcome stop_stage_repeat(PlayerState& s, const std::string& run_id);
 
+    // The steps of every offline start, and of a new account's first state on the server: the
+    // quest periods of the day, every starter hero (and the starter team when the team is empty),
+    // the starter gear once, and the pioneer title while the shop is in its free beta. True when
+    // anything changed.
+    static bool start_run(PlayerState& s, const Clock& clock);
+    // Every starter hero owned, the starter team when the team is empty; true when it changed.
+    static bool give_starters(PlayerState& s);
+
     // Shared steps of progress.
     // Renews the quest periods of the game day; true when they changed (save then).
     static bool refresh_quests(PlayerState& s, ActionContext& ctx);

@@ -1,11 +1,41 @@
 // The shared steps of progress that the actions call: the quest periods, event points of a won
 // fight with their milestone rewards, and titles.
 
+#include "core/packaged_files.h"
 #include "game/player_rules.h"
 #include "game/rule_books.h"
 #include "rules/event_config.h"
 
 namespace ardanel {
+
+bool PlayerRules::start_run(PlayerState& s, const Clock& clock) {
+    const PeriodKeys keys = QuestSystem::period_keys(clock, static_cast<int>(s.day_offset));
+    bool changed = s.quests->refresh(keys.day, keys.week);
+    changed = give_starters(s) || changed;
+    changed = give_starter_gear(s) || changed;
+    // Players of the free beta shop get the pioneer title.
+    if (get_bool(PackagedFiles::data("shop"), "beta_free", false)) {
+        changed = grant_title(s, "pionnier") || changed;
+    }
+    return changed;
+}
+
+bool PlayerRules::give_starters(PlayerState& s) {
+    bool changed = false;
+    for (const std::string_view id : PlayerState::STARTERS) {
+        const std::string key(id);
+        if (!s.collection.contains(key)) {
+            s.collection[key] = 1;
+            changed = true;
+        }
+    }
+    if (s.team.empty()) {
+        s.team = Record::array();
+        for (const std::string_view id : PlayerState::STARTERS) s.team.push_back(std::string(id));
+        changed = true;
+    }
+    return changed;
+}
 
 bool PlayerRules::refresh_quests(PlayerState& s, ActionContext& ctx) {
     const PeriodKeys keys = QuestSystem::period_keys(ctx.clock, static_cast<int>(s.day_offset));

@@ -1,0 +1,100 @@
+#pragma once
+// PlayerRoutes: the game server's player-state routes. Each one loads the stored state, repairs
+// it the way the offline save is repaired, runs the game's rule with a fresh generator, writes
+// the result only if nobody wrote in between, and answers the whole new state with the route's
+// own keys. The stored state is the offline save's record plus the defence team.
+
+#include <QCoro/QCoroTask>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "accounts.h"
+#include "core/clock.h"
+#include "core/record.h"
+#include "core/rng.h"
+#include "endpoint_table.h"
+#include "game/catalogue.h"
+#include "game/player_rules.h"
+#include "game/player_state.h"
+#include "store.h"
+
+namespace ardanel {
+
+class PlayerRoutes {
+  public:
+    // Refusals of ours, where the game refuses without a word.
+    static constexpr const char* UNREADABLE =
+        "L'état de ce joueur est illisible : il est conservé tel quel. Contacte le support.";
+    static constexpr const char* NO_STATE = "Aucun état de jeu pour ce compte.";
+    static constexpr const char* BUSY = "Trop d'actions en même temps sur ce compte. Réessaie.";
+    static constexpr const char* REFUSED = "Action impossible dans l'état actuel du jeu.";
+    static constexpr const char* SUMMON_REFUSED =
+        "Pas assez de gemmes ni de tickets pour cette invocation.";
+    static constexpr const char* SUMMON_COUNT = "Le nombre d'invocations va de 1 à 10.";
+    static constexpr const char* LEVEL_TIMES = "Le nombre de niveaux va de 1 à 90.";
+    static constexpr const char* STAGE_CLOSED = "Cette étape n'est pas encore ouverte.";
+    static constexpr const char* NO_SUPPORT =
+        "Les renforts d'amis ne sont pas encore ouverts sur ce serveur.";
+    static constexpr const char* TEAM_INVALID =
+        "Une équipe compte de 1 à 4 héros possédés, chacun une fois.";
+    static constexpr const char* LIST_TOO_LONG = "La liste est plus longue que le sac.";
+    static constexpr const char* UNKNOWN_ITEM = "Équipement ou héros inconnu.";
+    static constexpr const char* UNKNOWN_SCENE = "Scène d'histoire inconnue.";
+    static constexpr const char* RESET_CONFIRM = "Confirme la remise à zéro du compte.";
+
+    static constexpr int64_t MOST_PULLS = 10;
+    static constexpr int64_t MOST_LEVELS = 90;
+
+    using RngSource = std::function<std::unique_ptr<Rng>()>;
+
+    PlayerRoutes(Store& store, Accounts& accounts, const Clock& clock, RngSource rng,
+                 std::shared_ptr<const Catalogue> catalogue);
+
+    void add_routes(EndpointTable& table);
+
+    // The game's keys of a player's state ({} when it cannot be read), the day's quest periods
+    // renewed on the way.
+    Record view(int64_t account_id);
+    // A new account's first stored state: the offline new game's.
+    std::string new_player(int64_t now);
+
+    // What one rule did to a loaded state.
+    struct Act {
+        int status = 200;  // a refusal's status otherwise
+        std::string detail;
+        bool write = false;
+        Record answer = Record::object();  // the route's own keys
+
+        static Act refused(std::string text, int status = 409);
+        // The refusal of an offline rule (its text, else ours), or a write.
+        static Act of(const ActionOutcome& outcome, const char* silent = REFUSED);
+    };
+    using Rule = std::function<Act(PlayerState&, ActionContext&)>;
+
+    // The whole road of a state route for one account: the answer, "state" included.
+    HttpReply run(int64_t account_id, const Rule& rule);
+
+    // The stored record of a state, and a state from a stored record (repaired).
+    Record stored_record(const PlayerState& s) const;
+    void load(PlayerState& s, const Record& stored) const;
+    // The game's keys of the state as every answer carries them.
+    Record game_view(const PlayerState& s) const;
+    std::unique_ptr<PlayerState> fresh_state(Rng& rng) const;
+
+  private:
+    // A route whose rule reads the call.
+    RouteHandler _route(std::function<Rule(const RouteCall&)> make);
+    HttpReply _next_step(int64_t account_id, const std::string& run_id, int64_t step);
+    HttpReply _reset(int64_t account_id, bool confirm);
+
+    Store& _store;
+    Accounts& _accounts;
+    const Clock& _clock;
+    RngSource _rng;
+    std::shared_ptr<const Catalogue> _catalogue;
+};
+
+}  // namespace ardanel
