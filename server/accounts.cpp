@@ -137,8 +137,11 @@ Router::Authentication Accounts::authenticate(const HttpRequest& request) {
     return {s};
 }
 
-Record Accounts::state_of(const AccountRow& account) {
-    return _state_over(account, _player_view ? _player_view(account.id) : Record::object());
+std::optional<Record> Accounts::state_of(const AccountRow& account) {
+    if (!_player_view) return _state_over(account, Record::object());
+    std::optional<Record> game = _player_view(account.id);
+    if (!game) return std::nullopt;
+    return _state_over(account, std::move(*game));
 }
 
 std::optional<Record> Accounts::state_with(int64_t account_id, Record game) {
@@ -197,7 +200,9 @@ HttpReply Accounts::_logged_in(const AccountRow& account, const std::string& tok
     if (token.empty()) return HttpReply::detail(503, UNAVAILABLE);
     Record r = Record::object();
     r["token"] = token;
-    r["state"] = state_of(account);
+    std::optional<Record> state = state_of(account);
+    if (!state) return HttpReply::detail(500, STATE_UNREADABLE);
+    r["state"] = std::move(*state);
     r["mail"] = Record::array();
     return HttpReply::json(std::move(r));
 }
@@ -206,7 +211,9 @@ HttpReply Accounts::_state_reply(int64_t account_id) {
     const auto account = _store.account(account_id);
     if (!account) return HttpReply::detail(503, UNAVAILABLE);
     Record r = _ok();
-    r["state"] = state_of(*account);
+    std::optional<Record> state = state_of(*account);
+    if (!state) return HttpReply::detail(500, STATE_UNREADABLE);
+    r["state"] = std::move(*state);
     return HttpReply::json(std::move(r));
 }
 
@@ -248,7 +255,7 @@ QCoro::Task<HttpReply> Accounts::_register(RouteCall call) {
     account.password_hash = co_await _hasher.hash(password);
     if (account.password_hash.empty()) co_return HttpReply::detail(500, Router::INTERNAL);
     const int64_t now = _now();
-    const std::string first_state = _new_player ? _new_player(now) : std::string("{}");
+    const std::string first_state = _new_player ? _new_player() : std::string("{}");
     account.id = _store.create_account(account, first_state, now);
     if (account.id == 0) co_return HttpReply::detail(409, PSEUDO_TAKEN);
     if (account.id < 0) co_return HttpReply::detail(503, UNAVAILABLE);

@@ -38,6 +38,8 @@ class Accounts {
         "Les e-mails ne sont pas disponibles sur ce serveur : utilise un code de secours.";
     static constexpr const char* UNKNOWN_PLAYER = "Joueur introuvable.";
     static constexpr const char* UNAVAILABLE = Router::UNAVAILABLE;
+    static constexpr const char* STATE_UNREADABLE =
+        "L'état de ce joueur est illisible : il est conservé tel quel. Contacte le support.";
 
     Accounts(Store& store, PasswordHasher& hasher, const ServerConfig& config, Clock& clock);
 
@@ -51,14 +53,16 @@ class Accounts {
     Router::Authentication authenticate(const HttpRequest& request);
 
     // Where the player's game state joins the account answers: the game's keys of the state
-    // ("state" of every answer) and the first stored state of a new account. Without them the
-    // state carries the account's keys only and a new account stores an empty object.
-    using PlayerView = std::function<Record(int64_t account_id)>;
-    using NewPlayer = std::function<std::string(int64_t now)>;
+    // ("state" of every answer; none when the stored state cannot be read) and the first stored
+    // state of a new account. Without them the state carries the account's keys only and a new
+    // account stores an empty object.
+    using PlayerView = std::function<std::optional<Record>(int64_t account_id)>;
+    using NewPlayer = std::function<std::string()>;
     void set_player_view(PlayerView view) { _player_view = std::move(view); }
     void set_new_player(NewPlayer make) { _new_player = std::move(make); }
-    // The whole state of an account as its answers carry it.
-    Record state_of(const AccountRow& account);
+    // The whole state of an account as its answers carry it; none when its game state cannot
+    // be read.
+    std::optional<Record> state_of(const AccountRow& account);
     // The same over the game's keys already at hand; none when the account cannot be read.
     std::optional<Record> state_with(int64_t account_id, Record game);
 

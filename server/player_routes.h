@@ -44,6 +44,7 @@ class PlayerRoutes {
     static constexpr const char* UNKNOWN_ITEM = "Équipement ou héros inconnu.";
     static constexpr const char* UNKNOWN_SCENE = "Scène d'histoire inconnue.";
     static constexpr const char* RESET_CONFIRM = "Confirme la remise à zéro du compte.";
+    static constexpr const char* NOTHING_TO_DO = "Rien à faire : l'action ne change rien.";
 
     static constexpr int64_t MOST_PULLS = 10;
     static constexpr int64_t MOST_LEVELS = 90;
@@ -55,11 +56,11 @@ class PlayerRoutes {
 
     void add_routes(EndpointTable& table);
 
-    // The game's keys of a player's state ({} when it cannot be read), the day's quest periods
-    // renewed on the way.
-    Record view(int64_t account_id);
+    // The game's keys of a player's state, the day's quest periods renewed on the way; none
+    // when the state cannot be read.
+    std::optional<Record> view(int64_t account_id);
     // A new account's first stored state: the offline new game's.
-    std::string new_player(int64_t now);
+    std::string new_player();
 
     // What one rule did to a loaded state.
     struct Act {
@@ -69,7 +70,11 @@ class PlayerRoutes {
         Record answer = Record::object();  // the route's own keys
 
         static Act refused(std::string text, int status = 409);
-        // The refusal of an offline rule (its text, else ours), or a write.
+        // A change to write, answering these keys.
+        static Act wrote(Record answer = Record::object());
+        // Nothing to write, answering these keys.
+        static Act kept(Record answer = Record::object());
+        // The refusal of an offline rule (its text, else the silent one), or a write.
         static Act of(const ActionOutcome& outcome, const char* silent = REFUSED);
     };
     using Rule = std::function<Act(PlayerState&, ActionContext&)>;
@@ -78,17 +83,28 @@ class PlayerRoutes {
     HttpReply run(int64_t account_id, const Rule& rule);
 
     // The stored record of a state, and a state from a stored record (repaired).
-    Record stored_record(const PlayerState& s) const;
+    static Record stored_record(const PlayerState& s);
     void load(PlayerState& s, const Record& stored) const;
     // The game's keys of the state as every answer carries them.
     Record game_view(const PlayerState& s) const;
+    // A state whose summon machine draws from the action's generator.
     std::unique_ptr<PlayerState> fresh_state(Rng& rng) const;
 
+    // What a rule did through the store.
+    struct Applied {
+        EditOutcome outcome = EditOutcome::failed;
+        std::optional<Act> act;
+        Record game;
+    };
+
   private:
+    // The answer of an applied rule: its refusal, or its keys and the state.
+    HttpReply _answer_of(int64_t account_id, Applied applied);
     // A route whose rule reads the call.
     RouteHandler _route(std::function<Rule(const RouteCall&)> make);
     HttpReply _next_step(int64_t account_id, const std::string& run_id, int64_t step);
     HttpReply _reset(int64_t account_id, bool confirm);
+    HttpReply _with_state(int64_t account_id, Record answer, Record game);
 
     Store& _store;
     Accounts& _accounts;

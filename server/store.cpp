@@ -478,6 +478,14 @@ bool Store::save_series_reply(int64_t account_id, const std::string& series, int
     });
 }
 
+bool Store::forget_series_replies(int64_t account_id, const std::string& kept_series) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "DELETE FROM series_replies WHERE account_id = ? AND series <> ?",
+                     {_i(account_id), _q(kept_series)});
+    });
+}
+
 std::optional<std::string> Store::series_reply(int64_t account_id, const std::string& series,
                                                int64_t step) {
     std::optional<std::string> reply;
@@ -512,6 +520,20 @@ std::optional<StoredState> Store::load_state(int64_t account_id) {
     return state;
 }
 
+std::optional<int64_t> Store::state_version(int64_t account_id) {
+    std::optional<int64_t> version;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q, "SELECT version FROM players WHERE account_id = ?", {_i(account_id)})) {
+            return false;
+        }
+        version.reset();
+        if (q.next()) version = q.value(0).toLongLong();
+        return true;
+    });
+    return version;
+}
+
 bool Store::write_state(int64_t account_id, const std::string& text, int64_t expected_version) {
     bool written = false;
     _run([&](QSqlDatabase& db) {
@@ -532,29 +554,34 @@ EditOutcome Store::edit_state(int64_t account_id, const std::function<StateEdit(
     // A bounded cache: past this many players it starts again empty.
     constexpr size_t CACHED_STATES = 2000;
     for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
-        const std::optional<StoredState> stored = load_state(account_id);
-        if (!stored) return is_open() && _alive() ? EditOutcome::missing : EditOutcome::failed;
         Record state;
+        int64_t version = 0;
         const auto cached = _states.find(account_id);
-        if (cached != _states.end() && cached->second.first == stored->version) {
+        // A state kept here is reused while the stored version is the same: its text is not
+        // even read.
+        const std::optional<int64_t> current =
+            cached == _states.end() ? std::nullopt : state_version(account_id);
+        if (current && *current == cached->second.first) {
+            version = *current;
             // Taken out while it is edited: a lost race must not leave a half-edited copy.
             state = std::move(cached->second.second);
             _states.erase(cached);
         } else {
+            const std::optional<StoredState> stored = load_state(account_id);
+            if (!stored) return is_open() && _alive() ? EditOutcome::missing : EditOutcome::failed;
+            _states.erase(account_id);
+            version = stored->version;
             state = parse_json(stored->text, 64);
-            if (state.is_discarded() || !state.is_object()) {
-                _states.erase(account_id);
-                return EditOutcome::unreadable;
-            }
+            if (state.is_discarded() || !state.is_object()) return EditOutcome::unreadable;
         }
         if (edit(state) == StateEdit::keep) {
             if (_states.size() >= CACHED_STATES) _states.clear();
-            _states[account_id] = {stored->version, std::move(state)};
+            _states[account_id] = {version, std::move(state)};
             return EditOutcome::kept;
         }
-        if (write_state(account_id, dump_json(state), stored->version)) {
+        if (write_state(account_id, dump_json(state), version)) {
             if (_states.size() >= CACHED_STATES) _states.clear();
-            _states[account_id] = {stored->version + 1, std::move(state)};
+            _states[account_id] = {version + 1, std::move(state)};
             return EditOutcome::written;
         }
         _states.erase(account_id);

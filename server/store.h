@@ -111,9 +111,13 @@ class Store {
                            const std::string& reply);
     std::optional<std::string> series_reply(int64_t account_id, const std::string& series,
                                             int64_t step);
+    // Drops the stored answers of the account's other series.
+    bool forget_series_replies(int64_t account_id, const std::string& kept_series);
 
     // Player states.
     std::optional<StoredState> load_state(int64_t account_id);
+    // The version alone, none when there is no state (or on a failure).
+    std::optional<int64_t> state_version(int64_t account_id);
     // Replaces the state only while it still has the expected version (the version then grows
     // by one); false when another writer came first or on a failure.
     bool write_state(int64_t account_id, const std::string& text, int64_t expected_version);

@@ -1,5 +1,6 @@
 // The stand-in server's answers: the account's state asked in process and over loopback, and
-// over loopback while log-ins at the default hashing cost run (they must hold nothing up).
+// over loopback while log-ins at the default hashing cost run (they must hold nothing up); a
+// campaign fight in process.
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +85,25 @@ void BM_StateOverLoopback(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StateOverLoopback)->Unit(benchmark::kMicrosecond);
+
+// A campaign fight answered in process: the state loaded (cached by version), the battle, the
+// write and the answer's text.
+void BM_StageFightInProcess(benchmark::State& state) {
+    BenchServer bench("minimum");
+    HttpRequest request;
+    request.method = "POST";
+    request.path = "/battle/stage";
+    request.body = R"({"stage": 0, "support_user": 0})";
+    request.headers.emplace_back("authorization", "Bearer " + bench.player->token());
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const HttpReply reply = QCoro::waitFor(bench.server->router().dispatch(request));
+        if (reply.status != 200) state.SkipWithError("refused");
+        bytes = dump_json(reply.body).size();
+    }
+    state.counters["answer KB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_StageFightInProcess)->Unit(benchmark::kMicrosecond);
 
 // One log-in at the default cost always under way while the state is asked for.
 void BM_StateOverLoopbackDuringLogIns(benchmark::State& state) {

@@ -103,6 +103,10 @@ class PlayerRules {
     // is not owned.
     static Record toggled_team(const PlayerState& s, const std::string& id);
     static Action<bool> toggle_team(PlayerState& s, const std::string& id);
+    // A whole team as sent: 1 to TEAM_SIZE owned heroes, each once; null otherwise.
+    static Record checked_team(const PlayerState& s, const Record& ids);
+    static Action<bool> set_team(PlayerState& s, const Record& ids);
+    static Action<bool> set_defense(PlayerState& s, const Record& ids);
     static Action<bool> auto_team(PlayerState& s);
     static bool preset_slot_ok(const PlayerState& s, int64_t slot);
     static Action<bool> save_team_preset(PlayerState& s, int64_t slot);
@@ -127,6 +131,9 @@ class PlayerRules {
     // the starter gear once, and the pioneer title while the shop is in its free beta. True when
     // anything changed.
     static bool start_run(PlayerState& s, const Clock& clock);
+    // A new game: the fields of an empty save repaired (a fresh idle chest from now), then the
+    // steps of a start.
+    static void new_game(PlayerState& s, const Clock& clock);
     // Every starter hero owned, the starter team when the team is empty; true when it changed.
     static bool give_starters(PlayerState& s);
 

@@ -4,6 +4,7 @@
 #include "core/packaged_files.h"
 #include "game/player_rules.h"
 #include "game/rule_books.h"
+#include "game/save_data.h"
 #include "rules/event_config.h"
 
 namespace ardanel {
@@ -18,6 +19,12 @@ bool PlayerRules::start_run(PlayerState& s, const Clock& clock) {
         changed = grant_title(s, "pionnier") || changed;
     }
     return changed;
+}
+
+void PlayerRules::new_game(PlayerState& s, const Clock& clock) {
+    s.load_save(SaveData::repair(Record::object(),
+                                 SaveContext{s.heroes_by_id, clock.unix_seconds()}));
+    start_run(s, clock);
 }
 
 bool PlayerRules::give_starters(PlayerState& s) {

@@ -6,8 +6,12 @@
 namespace ardanel {
 
 void PlayerData::_start_offline() {
-    load_game();
-    PlayerRules::start_run(*this, app_clock());
+    // The same new game as a new account's on the server.
+    if (load_game()) {
+        PlayerRules::start_run(*this, app_clock());
+    } else {
+        PlayerRules::new_game(*this, app_clock());
+    }
     save_game();
 }
 

@@ -301,14 +301,15 @@ TEST_P(ServerSuite, SecurityTable) {
     auto sign_up = [&](Record body) {
         return someone.call("POST", "/auth/register", std::move(body));
     };
-    EXPECT_EQ(sign_up(_body({{"username", "  "}, {"password", "x"}})).error,
-              Accounts::PSEUDO_EMPTY);
+    EXPECT_EQ(
+        sign_up(_body({{"username", "  "}, {"password", "x"}, {"age_confirmed", false}})).error,
+        Accounts::PSEUDO_EMPTY);
     EXPECT_EQ(
         sign_up(_body({{"username", "Nina"}, {"password", "abcdefgh"}, {"age_confirmed", true}}))
             .error,
         Accounts::PASSWORD_RULE);
     EXPECT_EQ(sign_up(_body({{"username", "Nina"}, {"password", "Abcdefg1"}})).error,
-              Accounts::AGE_REQUIRED);
+              "Champ manquant : age_confirmed.");
     EXPECT_EQ(
         sign_up(_body({{"username", "Nina"}, {"password", "Abcdefg1"}, {"age_confirmed", false}}))
             .error,
@@ -316,7 +317,7 @@ TEST_P(ServerSuite, SecurityTable) {
     EXPECT_EQ(
         sign_up(_body({{"username", "Nina"}, {"password", "Abcdefg1"}, {"age_confirmed", "oui"}}))
             .error,
-        "Champ « age_confirmed » invalide.");
+        "Le champ age_confirmed doit être vrai ou faux.");
 }
 
 TEST_P(ServerSuite, OptimisticStateWrites) {

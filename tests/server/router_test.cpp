@@ -5,7 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <stdexcept>
 
-#include "body_keys.h"
+#include "net/endpoints.h"
 
 namespace ardanel {
 namespace {
@@ -41,10 +41,7 @@ Router _router() {
     EXPECT_TRUE(router.add({"GET", "/profile/{id:int}", Access::player, {}, echo}));
     EXPECT_TRUE(router.add({"GET", "/guild/{tag}/members", Access::player, {}, echo}));
     EXPECT_TRUE(router.add({"POST", "/summon", Access::player,
-                            [](const Record& b) {
-                                return check_body_keys(b, {{"count", BodyKind::integer},
-                                                           {"banner", BodyKind::text, false}});
-                            },
+                            [](const Record& b) { return check_body(endpoints::SUMMON, b); },
                             echo}));
     EXPECT_TRUE(router.add({"POST", "/admin/gift", Access::admin, {}, echo}));
     EXPECT_TRUE(router.add(
@@ -104,17 +101,21 @@ TEST(Router, AnswersByPathMethodSessionAndBody) {
         {"10 000 nested brackets", _request("POST", "/summon", deep, "player"), 400,
          Router::NOT_JSON},
         {"64 levels read", _request("POST", "/summon", nested_ok, "player"), 400,
-         "Champ « count » manquant."},
+         "Champ manquant : count."},
         {"missing key", _request("POST", "/summon", "{}", "player"), 400,
-         "Champ « count » manquant."},
-        {"real count", _request("POST", "/summon", R"({"count": 2.5})", "player"), 400,
-         "Champ « count » invalide."},
-        {"text count", _request("POST", "/summon", R"({"count": "1"})", "player"), 400,
-         "Champ « count » invalide."},
-        {"optional key of the wrong kind",
+         "Champ manquant : count."},
+        {"real count", _request("POST", "/summon", R"({"count": 2.5, "banner": "b"})", "player"),
+         400, "Le champ count doit être un nombre entier."},
+        {"text count", _request("POST", "/summon", R"({"count": "1", "banner": "b"})", "player"),
+         400, "Le champ count doit être un nombre entier."},
+        {"key of the wrong kind",
          _request("POST", "/summon", R"({"count": 1, "banner": 3})", "player"), 400,
-         "Champ « banner » invalide."},
-        {"whole real count", _request("POST", "/summon", R"({"count": 10.0})", "player"), 200, ""},
+         "Le champ banner doit être un texte."},
+        {"unknown key",
+         _request("POST", "/summon", R"({"count": 1, "banner": "b", "x": 1})", "player"), 400,
+         "Champ inconnu : x."},
+        {"whole real count",
+         _request("POST", "/summon", R"({"count": 10.0, "banner": "b"})", "player"), 200, ""},
         {"an empty body is an empty object", _request("POST", "/admin/gift", "", "admin"), 200, ""},
         {"a handler that throws", _request("POST", "/broken"), 500, Router::INTERNAL},
     };
@@ -136,7 +137,7 @@ TEST(Router, HandsTypedParametersAndSession) {
     r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/AB%20C/members", {}, "admin")));
     EXPECT_EQ(r.body["tag"], "AB C");
     EXPECT_EQ(r.body["account"], 1);
-    r = QCoro::waitFor(router.dispatch(_request("POST", "/summon", R"({"count": 3})", "player")));
+    r = QCoro::waitFor(router.dispatch(_request("POST", "/summon", R"({"count": 3, "banner": "b"})", "player")));
     EXPECT_EQ(r.body["body"]["count"], 3);
 }
 

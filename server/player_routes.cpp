@@ -1,0 +1,502 @@
+#include "player_routes.h"
+
+#include "game/save_data.h"
+#include "net/endpoints.h"
+#include "rules/gear_config.h"
+
+namespace ardanel {
+
+namespace {
+
+// The summon machine's draws taken from the action's generator, so that one generator answers
+// every draw of an action.
+class SharedDraws final : public Rng {
+  public:
+    explicit SharedDraws(Rng& rng) : _rng(rng) {}
+    double randf() override { return _rng.randf(); }
+    int64_t randi_range(int64_t lo, int64_t hi) override { return _rng.randi_range(lo, hi); }
+    uint32_t randi() override { return _rng.randi(); }
+
+  private:
+    Rng& _rng;
+};
+
+using Act = PlayerRoutes::Act;
+
+Record _ok() {
+    Record r = Record::object();
+    r["ok"] = true;
+    return r;
+}
+
+// One key of a route's answer.
+Record _answer(std::string_view key, Record value) {
+    Record r = Record::object();
+    r[std::string(key)] = std::move(value);
+    return r;
+}
+
+// An action's value under key when it went through.
+template <class T>
+Act _of(const Action<T>& done, std::string_view key, const char* silent = PlayerRoutes::REFUSED) {
+    Act a = Act::of(done, silent);
+    if (a.status == 200) a.answer = _answer(key, Record(done.value));
+    return a;
+}
+
+// A list of uids no longer than the bag it names.
+bool _fits_bag(const Record& uids, const Record& bag) {
+    return uids.size() <= (bag.is_array() ? bag.size() : 0);
+}
+
+}  // namespace
+
+Act Act::refused(std::string text, int status) {
+    Act a;
+    a.status = status;
+    a.detail = std::move(text);
+    return a;
+}
+
+Act Act::wrote(Record answer) {
+    Act a;
+    a.write = true;
+    a.answer = answer.is_object() ? std::move(answer) : _ok();
+    if (a.answer.empty()) a.answer = _ok();
+    return a;
+}
+
+Act Act::kept(Record answer) {
+    Act a = wrote(std::move(answer));
+    a.write = false;
+    return a;
+}
+
+Act Act::of(const ActionOutcome& outcome, const char* silent) {
+    if (outcome.refused) return refused(outcome.error.empty() ? silent : outcome.error);
+    Act a = wrote();
+    // A rule that went through without anything to keep writes nothing.
+    a.write = outcome.save;
+    return a;
+}
+
+PlayerRoutes::PlayerRoutes(Store& store, Accounts& accounts, const Clock& clock, RngSource rng,
+                           std::shared_ptr<const Catalogue> catalogue)
+    : _store(store),
+      _accounts(accounts),
+      _clock(clock),
+      _rng(std::move(rng)),
+      _catalogue(catalogue ? std::move(catalogue) : Catalogue::packaged()) {
+    _accounts.set_player_view([this](int64_t id) { return view(id); });
+    _accounts.set_new_player([this] { return new_player(); });
+}
+
+std::unique_ptr<PlayerState> PlayerRoutes::fresh_state(Rng& rng) const {
+    return std::make_unique<PlayerState>(_catalogue, std::make_unique<SharedDraws>(rng));
+}
+
+Record PlayerRoutes::stored_record(const PlayerState& s) {
+    Record r = s.save_record();
+    r["defense"] = s.defense;
+    return r;
+}
+
+void PlayerRoutes::load(PlayerState& s, const Record& stored) const {
+    s.load_save(SaveData::repair(stored, SaveContext{s.heroes_by_id, _clock.unix_seconds()}));
+    // The defence follows the team's rule; one that no longer holds is dropped.
+    const Record defense = PlayerRules::checked_team(s, get_value(stored, "defense"));
+    s.defense = defense.is_null() ? Record::array() : defense;
+}
+
+Record PlayerRoutes::game_view(const PlayerState& s) const {
+    const int64_t now = _clock.unix_seconds();
+    const std::string day = s.today(_clock);
+    Record v = Record::object();
+    v["gems"] = s.gems;
+    v["tickets"] = s.tickets;
+    v["gold"] = s.gold;
+    v["shards"] = s.shards;
+    v["potions"] = s.potions;
+    v["stones"] = s.stones;
+    v["collection"] = s.collection;
+    v["levels"] = s.levels;
+    v["awakening"] = s.awakening;
+    v["dupes"] = s.dupes;
+    v["team"] = s.team;
+    v["team_presets"] = s.team_presets;
+    v["team_preset_gear"] = s.team_preset_gear;
+    v["team_preset_names"] = s.team_preset_names;
+    v["trials"] = s.trials;
+    v["battle_repeat"] = s.battle_repeat;
+    v["battle_repeat_last"] = s.battle_repeat_last;
+    v["stage_challenges"] = s.stage_challenges;
+    v["defense"] = s.defense;
+    v["stages_cleared"] = s.stages_cleared;
+    v["achievements"] = s.achievements;
+    v["event_progress"] = s.event_progress;
+    // The idle chest as the client counts it: the seconds it has been filling.
+    v["afk_view"] = Record{{"seconds", std::max<int64_t>(0, now - get_int(s.afk, "since", now))}};
+    v["afk"] = Record{{"quick_day", get_string(s.afk, "quick_day")},
+                      {"quick_used", get_int(s.afk, "quick_used")}};
+    v["camp"] = s.camp;
+    v["camp_changes"] = s.camp_changes;
+    v["items"] = s.items;
+    v["runes"] = s.runes;
+    v["tower"] = s.tower;
+    v["tower_keys_left"] = GearConfig::tower_keys_left(s.tower, day);
+    v["avatar"] = s.avatar;
+    v["avatar_custom"] = s.avatar_custom;
+    v["cosmetics"] = s.cosmetics;
+    v["titles"] = s.titles;
+    v["title"] = s.title;
+    v["today"] = Record{{"pvp", 0}, {"raid", 0}};
+    v["shard_shop"] = s.shard_shop;
+    v["gacha"] = s.gacha->to_dict();
+    v["quests"] = s.quests->to_dict();
+    v["day_offset"] = s.day_offset;
+    v["guild"] = Record();
+    v["story"] = s.story_seen;
+    v["mail_count"] = 0;
+    v["friend_requests"] = 0;
+    v["support_remaining"] = 0;
+    return v;
+}
+
+std::string PlayerRoutes::new_player() {
+    const std::unique_ptr<Rng> rng = _rng();
+    const auto s = fresh_state(*rng);
+    PlayerRules::new_game(*s, _clock);
+    return dump_json(stored_record(*s));
+}
+
+using Applied = PlayerRoutes::Applied;
+
+// The state as it stands, the quest periods of the day renewed (written when they changed).
+static Act _day_renewed(PlayerState& s, ActionContext& ctx) {
+    Act act = Act::kept();
+    act.write = PlayerRules::refresh_quests(s, ctx);
+    return act;
+}
+
+static Applied _apply(Store& store, int64_t account_id, const PlayerRoutes& routes,
+                      const PlayerRoutes::RngSource& source, const Clock& clock,
+                      const PlayerRoutes::Rule& rule) {
+    Applied applied;
+    applied.outcome = store.edit_state(account_id, [&](Record& stored) {
+        const std::unique_ptr<Rng> rng = source();
+        const auto s = routes.fresh_state(*rng);
+        routes.load(*s, stored);
+        ActionContext ctx{clock, *rng};
+        applied.act = rule(*s, ctx);
+        if (applied.act->status != 200) return StateEdit::keep;
+        applied.game = routes.game_view(*s);
+        if (!applied.act->write) return StateEdit::keep;
+        stored = PlayerRoutes::stored_record(*s);
+        return StateEdit::write;
+    });
+    return applied;
+}
+
+std::optional<Record> PlayerRoutes::view(int64_t account_id) {
+    Applied a = _apply(_store, account_id, *this, _rng, _clock, _day_renewed);
+    if (a.outcome != EditOutcome::written && a.outcome != EditOutcome::kept) return std::nullopt;
+    return std::move(a.game);
+}
+
+HttpReply PlayerRoutes::_with_state(int64_t account_id, Record answer, Record game) {
+    std::optional<Record> state = _accounts.state_with(account_id, std::move(game));
+    if (!state) return HttpReply::detail(503, Router::UNAVAILABLE);
+    answer["state"] = std::move(*state);
+    return HttpReply::json(std::move(answer));
+}
+
+HttpReply PlayerRoutes::run(int64_t account_id, const Rule& rule) {
+    return _answer_of(account_id, _apply(_store, account_id, *this, _rng, _clock, rule));
+}
+
+HttpReply PlayerRoutes::_answer_of(int64_t account_id, Applied a) {
+    switch (a.outcome) {
+        case EditOutcome::unreadable:
+            return HttpReply::detail(500, UNREADABLE);
+        case EditOutcome::missing:
+            return HttpReply::detail(500, NO_STATE);
+        case EditOutcome::conflict:
+            return HttpReply::detail(503, BUSY);
+        case EditOutcome::failed:
+            return HttpReply::detail(503, Router::UNAVAILABLE);
+        case EditOutcome::written:
+        case EditOutcome::kept:
+            break;
+    }
+    if (a.act->status != 200) return HttpReply::detail(a.act->status, a.act->detail);
+    return _with_state(account_id, std::move(a.act->answer), std::move(a.game));
+}
+
+RouteHandler PlayerRoutes::_route(std::function<Rule(const RouteCall&)> make) {
+    return [this, make = std::move(make)](RouteCall call) -> QCoro::Task<HttpReply> {
+        const Rule rule = make(call);
+        co_return run(call.session->account_id, rule);
+    };
+}
+
+HttpReply PlayerRoutes::_next_step(int64_t account_id, const std::string& run_id, int64_t step) {
+    // A step asked for again after its answer was lost: the stored answer, unpaid.
+    bool again = false;
+    Applied a = _apply(_store, account_id, *this, _rng, _clock,
+                       [&](PlayerState& s, ActionContext& ctx) {
+                           const Record& run = s.battle_repeat;
+                           const bool current = get_string(run, "id") == run_id;
+                           if (!current || step <= get_int(run, "done")) {
+                               again = true;
+                               return Act::kept();
+                           }
+                           again = false;
+                           const Action<Record> done =
+                               PlayerRules::next_stage_repeat(s, ctx, run_id, step);
+                           Act act = Act::of(done, STAGE_CLOSED);
+                           if (act.status == 200) act.answer = done.value;
+                           return act;
+                       });
+    if (a.outcome == EditOutcome::written && a.act && a.act->status == 200 && !again) {
+        // Only this series can be asked again now.
+        if (step == 1) _store.forget_series_replies(account_id, run_id);
+        _store.save_series_reply(account_id, run_id, step, dump_json(a.act->answer));
+    }
+    if (again && (a.outcome == EditOutcome::kept || a.outcome == EditOutcome::written)) {
+        // Only the last step played is answered again; an older one was already seen.
+        const std::optional<std::string> reply = _store.series_reply(account_id, run_id, step);
+        const bool latest = reply && !_store.series_reply(account_id, run_id, step + 1);
+        if (!latest) return HttpReply::detail(409, PlayerRules::REPEAT_STEP);
+        Record answer = parse_json(*reply, Router::MAX_DEPTH);
+        if (!answer.is_object()) return HttpReply::detail(500, Router::INTERNAL);
+        return _with_state(account_id, std::move(answer), std::move(a.game));
+    }
+    return _answer_of(account_id, std::move(a));
+}
+
+HttpReply PlayerRoutes::_reset(int64_t account_id, bool confirm) {
+    if (!confirm) return HttpReply::detail(400, RESET_CONFIRM);
+    return run(account_id, [this](PlayerState& s, ActionContext&) {
+        // The whole state starts again as a new account's, the defence with it.
+        PlayerRules::new_game(s, _clock);
+        s.defense = Record::array();
+        return Act::wrote();
+    });
+}
+
+void PlayerRoutes::add_routes(EndpointTable& table) {
+    namespace e = endpoints;
+    using R = PlayerRules;
+    const auto body_text = [](const RouteCall& c, const char* key) {
+        return get_string(c.body, key);
+    };
+    const auto body_int = [](const RouteCall& c, const char* key) { return get_int(c.body, key); };
+
+    table.handle(e::ME, _route([](const RouteCall&) -> Rule { return _day_renewed; }));
+    table.handle(e::ACCOUNT_RESET, [this](RouteCall c) -> QCoro::Task<HttpReply> {
+        co_return _reset(c.session->account_id, get_bool(c.body, "confirm"));
+    });
+
+    // Heroes and summons.
+    table.handle(e::SUMMON, _route([=](const RouteCall& c) -> Rule {
+                     const int64_t count = body_int(c, "count");
+                     const std::string banner = body_text(c, "banner");
+                     if (count < 1 || count > MOST_PULLS) {
+                         return [](PlayerState&, ActionContext&) {
+                             return Act::refused(SUMMON_COUNT, 400);
+                         };
+                     }
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         return _of(R::summon(s, ctx, count, banner), "results", SUMMON_REFUSED);
+                     };
+                 }));
+    table.handle(e::HERO_AWAKEN, _route([=](const RouteCall& c) -> Rule {
+                     const std::string hero = body_text(c, "hero");
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         return _of(R::awaken(s, ctx, hero), "awakening", UNKNOWN_ITEM);
+                     };
+                 }));
+    table.handle(e::LEVEL_UP, _route([=](const RouteCall& c) -> Rule {
+                     const std::string hero = body_text(c, "hero");
+                     const int64_t times = body_int(c, "times");
+                     if (times < 1 || times > MOST_LEVELS) {
+                         return [](PlayerState&, ActionContext&) {
+                             return Act::refused(LEVEL_TIMES, 400);
+                         };
+                     }
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         return _of(R::level_up(s, ctx, hero, times), "gained");
+                     };
+                 }));
+    table.handle(e::LEVEL_UP_TEAM, _route([](const RouteCall&) -> Rule {
+                     return [](PlayerState& s, ActionContext& ctx) {
+                         return _of(R::level_up_team(s, ctx), "gained");
+                     };
+                 }));
+    table.handle(e::CAMP, _route([=](const RouteCall& c) -> Rule {
+                     const std::string camp = body_text(c, "camp");
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         return Act::of(R::set_camp(s, ctx, camp));
+                     };
+                 }));
+
+    // Teams.
+    table.handle(e::TEAM, _route([](const RouteCall& c) -> Rule {
+                     const Record ids = get_value(c.body, "ids");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::set_team(s, ids), TEAM_INVALID);
+                     };
+                 }));
+    table.handle(e::TEAM_AUTO, _route([](const RouteCall&) -> Rule {
+                     return [](PlayerState& s, ActionContext&) { return Act::of(R::auto_team(s)); };
+                 }));
+    table.handle(e::PRESET_SAVE, _route([=](const RouteCall& c) -> Rule {
+                     const int64_t slot = body_int(c, "slot");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::save_team_preset(s, slot));
+                     };
+                 }));
+    table.handle(e::PRESET_RENAME, _route([=](const RouteCall& c) -> Rule {
+                     const int64_t slot = body_int(c, "slot");
+                     const Record name = get_value(c.body, "name");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::rename_team_preset(s, slot, name));
+                     };
+                 }));
+    table.handle(e::PRESET_LOAD, _route([=](const RouteCall& c) -> Rule {
+                     const int64_t slot = body_int(c, "slot");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return _of(R::load_team_preset(s, slot), "gear");
+                     };
+                 }));
+    table.handle(e::DEFENSE, _route([](const RouteCall& c) -> Rule {
+                     const Record ids = get_value(c.body, "ids");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::set_defense(s, ids), TEAM_INVALID);
+                     };
+                 }));
+
+    // Gear and runes.
+    table.handle(e::GEAR_EQUIP, _route([=](const RouteCall& c) -> Rule {
+                     const std::string item = body_text(c, "item");
+                     const std::string hero = body_text(c, "hero");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::equip_item(s, item, hero), UNKNOWN_ITEM);
+                     };
+                 }));
+    table.handle(e::GEAR_UPGRADE, _route([=](const RouteCall& c) -> Rule {
+                     const std::string item = body_text(c, "item");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::upgrade_item(s, item), UNKNOWN_ITEM);
+                     };
+                 }));
+    const auto salvage = [](bool runes) {
+        return [runes](const RouteCall& c) -> Rule {
+            const Record uids = get_value(c.body, "uids");
+            return [=](PlayerState& s, ActionContext&) {
+                if (!_fits_bag(uids, runes ? s.runes : s.items)) {
+                    return Act::refused(LIST_TOO_LONG, 400);
+                }
+                return _of(runes ? R::salvage_runes(s, uids) : R::salvage_items(s, uids), "gold",
+                           UNKNOWN_ITEM);
+            };
+        };
+    };
+    table.handle(e::GEAR_SALVAGE, _route(salvage(false)));
+    table.handle(e::RUNES_SALVAGE, _route(salvage(true)));
+    const auto lock = [=](bool rune) {
+        return [=](const RouteCall& c) -> Rule {
+            const std::string uid = body_text(c, "uid");
+            const bool locked = get_bool(c.body, "locked");
+            return [=](PlayerState& s, ActionContext&) {
+                return Act::of(R::set_gear_locked(s, uid, locked, rune), UNKNOWN_ITEM);
+            };
+        };
+    };
+    table.handle(e::GEAR_LOCK, _route(lock(false)));
+    table.handle(e::RUNES_LOCK, _route(lock(true)));
+    table.handle(e::GEAR_COMPARE, _route([=](const RouteCall& c) -> Rule {
+                     const std::string item = body_text(c, "item");
+                     const std::string hero = body_text(c, "hero");
+                     return [=](PlayerState& s, ActionContext&) {
+                         Record comparison = s.compare_item(item, hero);
+                         if (comparison.empty()) return Act::refused(UNKNOWN_ITEM);
+                         return Act::kept(_answer("comparison", std::move(comparison)));
+                     };
+                 }));
+    table.handle(e::RUNES_SOCKET, _route([=](const RouteCall& c) -> Rule {
+                     const std::string rune = body_text(c, "rune");
+                     const std::string item = body_text(c, "item");
+                     const int64_t index = body_int(c, "index");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::socket_rune(s, rune, item, index), UNKNOWN_ITEM);
+                     };
+                 }));
+    table.handle(e::RUNES_UNSOCKET, _route([=](const RouteCall& c) -> Rule {
+                     const std::string rune = body_text(c, "rune");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::unsocket_rune(s, rune), UNKNOWN_ITEM);
+                     };
+                 }));
+
+    // Battles.
+    table.handle(e::BATTLE_STAGE, _route([=](const RouteCall& c) -> Rule {
+                     const int64_t stage = body_int(c, "stage");
+                     if (body_int(c, "support_user") != 0) {
+                         return [](PlayerState&, ActionContext&) {
+                             return Act::refused(NO_SUPPORT);
+                         };
+                     }
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         Action<Record> done = R::fight_stage(s, ctx, stage);
+                         if (done.value.empty()) return Act::refused(STAGE_CLOSED);
+                         Act act = Act::of(done, STAGE_CLOSED);
+                         act.answer = std::move(done.value);
+                         return act;
+                     };
+                 }));
+    table.handle(e::REPEAT_START, _route([=](const RouteCall& c) -> Rule {
+                     const int64_t stage = body_int(c, "stage");
+                     const int64_t count = body_int(c, "count");
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         Action<Record> done = R::start_stage_repeat(s, ctx, stage, count);
+                         Act act = Act::of(done);
+                         if (act.status == 200) {
+                             act.answer = std::move(done.value);
+                             // An automatic series goes on from the state alone.
+                             s.battle_repeat["automatic"] = true;
+                             act.answer["repeat"]["automatic"] = true;
+                             act.write = true;
+                         }
+                         return act;
+                     };
+                 }));
+    table.handle(e::REPEAT_NEXT, [=, this](RouteCall c) -> QCoro::Task<HttpReply> {
+        co_return _next_step(c.session->account_id, body_text(c, "id"), body_int(c, "step"));
+    });
+    table.handle(e::REPEAT_STOP, _route([=](const RouteCall& c) -> Rule {
+                     const std::string id = body_text(c, "id");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::stop_stage_repeat(s, id));
+                     };
+                 }));
+    table.handle(e::FRIEND_SUPPORTS, [](RouteCall) -> QCoro::Task<HttpReply> {
+        // No friends yet: nobody to lend a hero.
+        Record supports{{"entries", Record::array()}, {"remaining", 0}, {"limit", 0}};
+        co_return HttpReply::json(_answer("supports", std::move(supports)));
+    });
+
+    // Stories.
+    table.handle(e::STORY_SEEN, _route([=](const RouteCall& c) -> Rule {
+                     const std::string id = body_text(c, "id");
+                     return [=](PlayerState& s, ActionContext&) {
+                         if (!s.has_scene(id)) return Act::refused(UNKNOWN_SCENE);
+                         Act act = Act::kept();
+                         act.write = !s.story_was_seen(id);
+                         if (act.write) s.story_seen.push_back(id);
+                         return act;
+                     };
+                 }));
+}
+
+}  // namespace ardanel
