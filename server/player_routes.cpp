@@ -21,6 +21,23 @@ class SharedDraws final : public Rng {
     Rng& _rng;
 };
 
+}  // namespace
+
+// The same for a state kept between actions: each action points it at its own generator.
+class PlayerRoutes::SwitchedDraws final : public Rng {
+  public:
+    void use(Rng* rng) { _rng = rng ? rng : &_spare; }
+    double randf() override { return _rng->randf(); }
+    int64_t randi_range(int64_t lo, int64_t hi) override { return _rng->randi_range(lo, hi); }
+    uint32_t randi() override { return _rng->randi(); }
+
+  private:
+    SeededRng _spare{random_seed()};  // between actions nothing draws; never left dangling
+    Rng* _rng = &_spare;
+};
+
+namespace {
+
 using Act = PlayerRoutes::Act;
 
 Record _ok() {
@@ -109,53 +126,21 @@ void PlayerRoutes::load(PlayerState& s, const Record& stored) const {
 }
 
 Record PlayerRoutes::game_view(const PlayerState& s) const {
+    return _view_of(s, stored_record(s));
+}
+
+Record PlayerRoutes::_view_of(const PlayerState& s, Record v) const {
+    // The stored record is most of it: the counters of the server's own keep out of it.
+    v.erase("next_uid");
+    v.erase("gear_starter");
     const int64_t now = _clock.unix_seconds();
-    const std::string day = s.today(_clock);
-    Record v = Record::object();
-    v["gems"] = s.gems;
-    v["tickets"] = s.tickets;
-    v["gold"] = s.gold;
-    v["shards"] = s.shards;
-    v["potions"] = s.potions;
-    v["stones"] = s.stones;
-    v["collection"] = s.collection;
-    v["levels"] = s.levels;
-    v["awakening"] = s.awakening;
-    v["dupes"] = s.dupes;
-    v["team"] = s.team;
-    v["team_presets"] = s.team_presets;
-    v["team_preset_gear"] = s.team_preset_gear;
-    v["team_preset_names"] = s.team_preset_names;
-    v["trials"] = s.trials;
-    v["battle_repeat"] = s.battle_repeat;
-    v["battle_repeat_last"] = s.battle_repeat_last;
-    v["stage_challenges"] = s.stage_challenges;
-    v["defense"] = s.defense;
-    v["stages_cleared"] = s.stages_cleared;
-    v["achievements"] = s.achievements;
-    v["event_progress"] = s.event_progress;
     // The idle chest as the client counts it: the seconds it has been filling.
     v["afk_view"] = Record{{"seconds", std::max<int64_t>(0, now - get_int(s.afk, "since", now))}};
     v["afk"] = Record{{"quick_day", get_string(s.afk, "quick_day")},
                       {"quick_used", get_int(s.afk, "quick_used")}};
-    v["camp"] = s.camp;
-    v["camp_changes"] = s.camp_changes;
-    v["items"] = s.items;
-    v["runes"] = s.runes;
-    v["tower"] = s.tower;
-    v["tower_keys_left"] = GearConfig::tower_keys_left(s.tower, day);
-    v["avatar"] = s.avatar;
-    v["avatar_custom"] = s.avatar_custom;
-    v["cosmetics"] = s.cosmetics;
-    v["titles"] = s.titles;
-    v["title"] = s.title;
+    v["tower_keys_left"] = GearConfig::tower_keys_left(s.tower, s.today(_clock));
     v["today"] = Record{{"pvp", 0}, {"raid", 0}};
-    v["shard_shop"] = s.shard_shop;
-    v["gacha"] = s.gacha->to_dict();
-    v["quests"] = s.quests->to_dict();
-    v["day_offset"] = s.day_offset;
     v["guild"] = Record();
-    v["story"] = s.story_seen;
     v["mail_count"] = 0;
     v["friend_requests"] = 0;
     v["support_remaining"] = 0;
@@ -178,27 +163,46 @@ static Act _day_renewed(PlayerState& s, ActionContext& ctx) {
     return act;
 }
 
-static Applied _apply(Store& store, int64_t account_id, const PlayerRoutes& routes,
-                      const PlayerRoutes::RngSource& source, const Clock& clock,
-                      const PlayerRoutes::Rule& rule) {
+std::optional<PlayerRoutes::Loaded> PlayerRoutes::_parsed(const std::string& text) const {
+    const Record stored = parse_json(text, Router::MAX_DEPTH);
+    if (stored.is_discarded() || !stored.is_object()) return std::nullopt;
+    auto draws = std::make_unique<SwitchedDraws>();
+    Loaded loaded;
+    loaded.draws = draws.get();
+    loaded.state = std::make_unique<PlayerState>(_catalogue, std::move(draws));
+    load(*loaded.state, stored);
+    return loaded;
+}
+
+Applied PlayerRoutes::_apply(int64_t account_id, const Rule& rule) {
     Applied applied;
-    applied.outcome = store.edit_state(account_id, [&](Record& stored) {
-        const std::unique_ptr<Rng> rng = source();
-        const auto s = routes.fresh_state(*rng);
-        routes.load(*s, stored);
-        ActionContext ctx{clock, *rng};
-        applied.act = rule(*s, ctx);
+    Store::StateForm<Loaded> form;
+    // A rule that wrote nothing may still have touched the state: it is read again next time.
+    form.keep_kept = false;
+    form.parse = [this](const std::string& text) { return _parsed(text); };
+    form.edit = [&](Loaded& loaded, std::string& text) {
+        const std::unique_ptr<Rng> rng = _rng();
+        PlayerState& s = *loaded.state;
+        ActionContext ctx{_clock, *rng};
+        loaded.draws->use(rng.get());
+        applied.act = rule(s, ctx);
+        loaded.draws->use(nullptr);
         if (applied.act->status != 200) return StateEdit::keep;
-        applied.game = routes.game_view(*s);
-        if (!applied.act->write) return StateEdit::keep;
-        stored = PlayerRoutes::stored_record(*s);
+        if (!applied.act->write) {
+            applied.game = game_view(s);
+            return StateEdit::keep;
+        }
+        Record stored = stored_record(s);
+        text = dump_json(stored);
+        applied.game = _view_of(s, std::move(stored));
         return StateEdit::write;
-    });
+    };
+    applied.outcome = _store.edit_cached(account_id, _cache, form);
     return applied;
 }
 
 std::optional<Record> PlayerRoutes::view(int64_t account_id) {
-    Applied a = _apply(_store, account_id, *this, _rng, _clock, _day_renewed);
+    Applied a = _apply(account_id, _day_renewed);
     if (a.outcome != EditOutcome::written && a.outcome != EditOutcome::kept) return std::nullopt;
     return std::move(a.game);
 }
@@ -211,7 +215,7 @@ HttpReply PlayerRoutes::_with_state(int64_t account_id, Record answer, Record ga
 }
 
 HttpReply PlayerRoutes::run(int64_t account_id, const Rule& rule) {
-    return _answer_of(account_id, _apply(_store, account_id, *this, _rng, _clock, rule));
+    return _answer_of(account_id, _apply(account_id, rule));
 }
 
 HttpReply PlayerRoutes::_answer_of(int64_t account_id, Applied a) {
@@ -242,8 +246,7 @@ RouteHandler PlayerRoutes::_route(std::function<Rule(const RouteCall&)> make) {
 HttpReply PlayerRoutes::_next_step(int64_t account_id, const std::string& run_id, int64_t step) {
     // A step asked for again after its answer was lost: the stored answer, unpaid.
     bool again = false;
-    Applied a = _apply(_store, account_id, *this, _rng, _clock,
-                       [&](PlayerState& s, ActionContext& ctx) {
+    Applied a = _apply(account_id, [&](PlayerState& s, ActionContext& ctx) {
                            const Record& run = s.battle_repeat;
                            const bool current = get_string(run, "id") == run_id;
                            if (!current || step <= get_int(run, "done")) {

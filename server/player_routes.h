@@ -98,6 +98,16 @@ class PlayerRoutes {
     };
 
   private:
+    class SwitchedDraws;
+    // A state kept between actions, with the draws of its summon machine.
+    struct Loaded {
+        std::unique_ptr<PlayerState> state;
+        SwitchedDraws* draws = nullptr;  // owned by the state's summon machine
+    };
+    std::optional<Loaded> _parsed(const std::string& text) const;
+    Applied _apply(int64_t account_id, const Rule& rule);
+    // The game's keys from the state and its stored record.
+    Record _view_of(const PlayerState& s, Record stored) const;
     // The answer of an applied rule: its refusal, or its keys and the state.
     HttpReply _answer_of(int64_t account_id, Applied applied);
     // A route whose rule reads the call.
@@ -111,6 +121,7 @@ class PlayerRoutes {
     const Clock& _clock;
     RngSource _rng;
     std::shared_ptr<const Catalogue> _catalogue;
+    Store::StateCache<Loaded> _cache;
 };
 
 }  // namespace ardanel

@@ -62,7 +62,7 @@ void Store::close() {
         db.close();
     }
     QSqlDatabase::removeDatabase(_connection);
-    _states.clear();
+    _states.entries.clear();
 }
 
 bool Store::open(std::string* error) {
@@ -550,43 +550,23 @@ bool Store::write_state(int64_t account_id, const std::string& text, int64_t exp
     return written;
 }
 
+EditOutcome Store::_absent() {
+    return is_open() && _alive() ? EditOutcome::missing : EditOutcome::failed;
+}
+
 EditOutcome Store::edit_state(int64_t account_id, const std::function<StateEdit(Record&)>& edit) {
-    // A bounded cache: past this many players it starts again empty.
-    constexpr size_t CACHED_STATES = 2000;
-    for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
-        Record state;
-        int64_t version = 0;
-        const auto cached = _states.find(account_id);
-        // A state kept here is reused while the stored version is the same: its text is not
-        // even read.
-        const std::optional<int64_t> current =
-            cached == _states.end() ? std::nullopt : state_version(account_id);
-        if (current && *current == cached->second.first) {
-            version = *current;
-            // Taken out while it is edited: a lost race must not leave a half-edited copy.
-            state = std::move(cached->second.second);
-            _states.erase(cached);
-        } else {
-            const std::optional<StoredState> stored = load_state(account_id);
-            if (!stored) return is_open() && _alive() ? EditOutcome::missing : EditOutcome::failed;
-            _states.erase(account_id);
-            version = stored->version;
-            state = parse_json(stored->text, 64);
-            if (state.is_discarded() || !state.is_object()) return EditOutcome::unreadable;
-        }
-        if (edit(state) == StateEdit::keep) {
-            if (_states.size() >= CACHED_STATES) _states.clear();
-            _states[account_id] = {version, std::move(state)};
-            return EditOutcome::kept;
-        }
-        if (write_state(account_id, dump_json(state), version)) {
-            if (_states.size() >= CACHED_STATES) _states.clear();
-            _states[account_id] = {version + 1, std::move(state)};
-            return EditOutcome::written;
-        }
-        _states.erase(account_id);
-    }
-    return EditOutcome::conflict;
+    StateForm<Record> form;
+    form.parse = [](const std::string& text) -> std::optional<Record> {
+        Record state = parse_json(text, 64);
+        if (state.is_discarded() || !state.is_object()) return std::nullopt;
+        return state;
+    };
+    form.edit = [&edit](Record& state, std::string& text) {
+        const StateEdit done = edit(state);
+        if (done == StateEdit::write) text = dump_json(state);
+        return done;
+    };
+    return edit_cached(account_id, _states, form);
 }
 
 }  // namespace ardanel

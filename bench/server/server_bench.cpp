@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/packaged_files.h"
+#include "game/player_rules.h"
 #include "game_server.h"
 #include "net/api.h"
 #include "net/user_folder.h"
@@ -37,6 +38,7 @@ class BenchServer {
         const ApiResult r = QCoro::waitFor(player->call_api("POST", "/auth/register", body));
         if (!r.ok) throw std::runtime_error(r.error);
         player->save_session(get_string(r.data, "token"));
+        player_id = get_int(r.data["state"], "user_id");
         other = _link();
     }
     ~BenchServer() {
@@ -48,6 +50,7 @@ class BenchServer {
 
     std::unique_ptr<GameServer> server;
     std::unique_ptr<Api> player;
+    int64_t player_id = 0;
     std::unique_ptr<Api> other;  // logs in again and again
 
   private:
@@ -90,10 +93,26 @@ BENCHMARK(BM_StateOverLoopback)->Unit(benchmark::kMicrosecond);
 // write and the answer's text.
 void BM_StageFightInProcess(benchmark::State& state) {
     BenchServer bench("minimum");
+    // A player well along: every hero, a full bag, the first twenty stages cleared.
+    PlayerRoutes& routes = bench.server->players();
+    const int64_t stage = 20;
+    bench.server->store().edit_state(bench.player_id, [&](Record& stored) {
+        SeededRng rng(5);
+        const auto s = routes.fresh_state(rng);
+        routes.load(*s, stored);
+        for (const Record& hero : s->heroes) s->collection[get_string(hero, "id")] = 1;
+        for (int i = 0; i < 120; ++i) PlayerRules::new_item(*s, "arme", 1 + i % 5);
+        for (int i = 0; i < 60; ++i) PlayerRules::new_rune(*s, "aube", 1 + i % 5);
+        s->stages_cleared = stage;
+        PlayerRules::auto_team(*s);
+        stored = PlayerRoutes::stored_record(*s);
+        return StateEdit::write;
+    });
+    const size_t stored_bytes = bench.server->store().load_state(bench.player_id)->text.size();
     HttpRequest request;
     request.method = "POST";
     request.path = "/battle/stage";
-    request.body = R"({"stage": 0, "support_user": 0})";
+    request.body = R"({"stage": )" + std::to_string(stage) + R"(, "support_user": 0})";
     request.headers.emplace_back("authorization", "Bearer " + bench.player->token());
     size_t bytes = 0;
     for (auto _ : state) {
@@ -102,6 +121,7 @@ void BM_StageFightInProcess(benchmark::State& state) {
         bytes = dump_json(reply.body).size();
     }
     state.counters["answer KB"] = static_cast<double>(bytes) / 1024.0;
+    state.counters["state KB"] = static_cast<double>(stored_bytes) / 1024.0;
 }
 BENCHMARK(BM_StageFightInProcess)->Unit(benchmark::kMicrosecond);
 
