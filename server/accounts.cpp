@@ -120,7 +120,7 @@ void Accounts::add_routes(EndpointTable& table) {
     table.handle(e::PUSH_KEY, route(&Accounts::_push_key));
     table.handle(e::PUSH_SUBSCRIBE, route(&Accounts::_push_subscribe));
     table.handle(e::PUSH_UNSUBSCRIBE, route(&Accounts::_push_unsubscribe));
-    table.handle(ADMIN_PASSWORD, Access::admin, route(&Accounts::_admin_password));
+    table.handle(e::ADMIN_PASSWORD, route(&Accounts::_admin_password));
 }
 
 Router::Authentication Accounts::authenticate(const HttpRequest& request) {

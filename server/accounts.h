@@ -43,11 +43,6 @@ class Accounts {
 
     Accounts(Store& store, PasswordHasher& hasher, const ServerConfig& config, Clock& clock);
 
-    // The administrators' password reset, a row of this server's own.
-    static constexpr BodyKey ADMIN_PASSWORD_KEYS[] = {{"username", WireKind::text}};
-    static constexpr Endpoint ADMIN_PASSWORD{
-        "POST", "/admin/password", Road::direct, ADMIN_PASSWORD_KEYS, {}, true, false};
-
     void add_routes(EndpointTable& table);
     // The session of a request's bearer token, with the account's administrator flag.
     Router::Authentication authenticate(const HttpRequest& request);

@@ -14,8 +14,16 @@ std::string EndpointTable::_key(const Endpoint& endpoint) {
     return std::string(endpoint.method) + " " + std::string(endpoint.path);
 }
 
+Access EndpointTable::access_of(const Endpoint& endpoint) {
+    if (!endpoint.session) return Access::none;
+    if (endpoint.path.starts_with("/admin/") || endpoint.path == endpoints::TEST.path) {
+        return Access::admin;
+    }
+    return Access::player;
+}
+
 void EndpointTable::handle(const Endpoint& endpoint, RouteHandler handler) {
-    handle(endpoint, endpoint.session ? Access::player : Access::none, std::move(handler));
+    handle(endpoint, access_of(endpoint), std::move(handler));
 }
 
 void EndpointTable::handle(const Endpoint& endpoint, Access access, RouteHandler handler) {
@@ -52,7 +60,7 @@ bool EndpointTable::install(Router& router) const {
     for (const Endpoint* e : endpoints::ALL) {
         const auto row = _rows.find(_key(*e));
         if (row == _rows.end()) {
-            ok = router.add(_route(*e, e->session ? Access::player : Access::none, _not_yet)) && ok;
+            ok = router.add(_route(*e, access_of(*e), _not_yet)) && ok;
         } else {
             ok = router.add(_route(*e, row->second.access, row->second.handler)) && ok;
         }

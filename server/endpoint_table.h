@@ -17,7 +17,7 @@ class EndpointTable {
   public:
     static constexpr const char* NOT_YET = "Cette fonction n'est pas encore ouverte sur ce serveur.";
 
-    // The handler of a row; access none or player follows the row's session flag unless given.
+    // The handler of a row, with the row's access unless given.
     void handle(const Endpoint& endpoint, RouteHandler handler);
     void handle(const Endpoint& endpoint, Access access, RouteHandler handler);
     bool handles(const Endpoint& endpoint) const;
@@ -28,6 +28,9 @@ class EndpointTable {
 
     // The router's pattern of a row: "%d" becomes an integer parameter, "%s" a text one.
     static std::string pattern(const Endpoint& endpoint);
+    // Who may call a row: anybody without a session, administrators on "/admin/" paths and on
+    // the test tools, players otherwise.
+    static Access access_of(const Endpoint& endpoint);
 
   private:
     struct Row {

@@ -2,6 +2,8 @@
 
 #include "game/save_data.h"
 #include "net/endpoints.h"
+#include "core/dates.h"
+#include "rules/event_config.h"
 #include "rules/gear_config.h"
 
 namespace ardanel {
@@ -176,9 +178,9 @@ std::optional<PlayerRoutes::Loaded> PlayerRoutes::_parsed(const std::string& tex
 
 Applied PlayerRoutes::_apply(int64_t account_id, const Rule& rule) {
     Applied applied;
+    // A rule that refuses changes nothing, so a state it leaves is kept as the offline game
+    // keeps it in memory.
     Store::StateForm<Loaded> form;
-    // A rule that wrote nothing may still have touched the state: it is read again next time.
-    form.keep_kept = false;
     form.parse = [this](const std::string& text) { return _parsed(text); };
     form.edit = [&](Loaded& loaded, std::string& text) {
         const std::unique_ptr<Rng> rng = _rng();
@@ -214,11 +216,11 @@ HttpReply PlayerRoutes::_with_state(int64_t account_id, Record answer, Record ga
     return HttpReply::json(std::move(answer));
 }
 
-HttpReply PlayerRoutes::run(int64_t account_id, const Rule& rule) {
-    return _answer_of(account_id, _apply(account_id, rule));
+HttpReply PlayerRoutes::run(int64_t account_id, const Rule& rule, bool with_state) {
+    return _answer_of(account_id, _apply(account_id, rule), with_state);
 }
 
-HttpReply PlayerRoutes::_answer_of(int64_t account_id, Applied a) {
+HttpReply PlayerRoutes::_answer_of(int64_t account_id, Applied a, bool with_state) {
     switch (a.outcome) {
         case EditOutcome::unreadable:
             return HttpReply::detail(500, UNREADABLE);
@@ -233,13 +235,14 @@ HttpReply PlayerRoutes::_answer_of(int64_t account_id, Applied a) {
             break;
     }
     if (a.act->status != 200) return HttpReply::detail(a.act->status, a.act->detail);
+    if (!with_state) return HttpReply::json(std::move(a.act->answer));
     return _with_state(account_id, std::move(a.act->answer), std::move(a.game));
 }
 
-RouteHandler PlayerRoutes::_route(std::function<Rule(const RouteCall&)> make) {
-    return [this, make = std::move(make)](RouteCall call) -> QCoro::Task<HttpReply> {
+RouteHandler PlayerRoutes::_route(std::function<Rule(const RouteCall&)> make, bool with_state) {
+    return [this, make = std::move(make), with_state](RouteCall call) -> QCoro::Task<HttpReply> {
         const Rule rule = make(call);
-        co_return run(call.session->account_id, rule);
+        co_return run(call.session->account_id, rule, with_state);
     };
 }
 
@@ -279,11 +282,9 @@ HttpReply PlayerRoutes::_next_step(int64_t account_id, const std::string& run_id
 
 HttpReply PlayerRoutes::_reset(int64_t account_id, bool confirm) {
     if (!confirm) return HttpReply::detail(400, RESET_CONFIRM);
-    return run(account_id, [this](PlayerState& s, ActionContext&) {
-        // The whole state starts again as a new account's, the defence with it.
-        PlayerRules::new_game(s, _clock);
-        s.defense = Record::array();
-        return Act::wrote();
+    return run(account_id, [](PlayerState& s, ActionContext& ctx) {
+        // The offline reset: a new game that keeps the look and what was bought.
+        return Act::of(PlayerRules::reset(s, ctx));
     });
 }
 
@@ -489,6 +490,9 @@ void PlayerRoutes::add_routes(EndpointTable& table) {
         co_return HttpReply::json(_answer("supports", std::move(supports)));
     });
 
+    _add_progress_routes(table);
+    _add_shop_routes(table);
+
     // Stories.
     table.handle(e::STORY_SEEN, _route([=](const RouteCall& c) -> Rule {
                      const std::string id = body_text(c, "id");
@@ -498,6 +502,142 @@ void PlayerRoutes::add_routes(EndpointTable& table) {
                          act.write = !s.story_was_seen(id);
                          if (act.write) s.story_seen.push_back(id);
                          return act;
+                     };
+                 }));
+}
+
+void PlayerRoutes::_add_progress_routes(EndpointTable& table) {
+    namespace e = endpoints;
+    using R = PlayerRules;
+    // A route of a rule that reads nothing of the call, its value under one key.
+    const auto plain = [this](auto rule, std::string_view key) {
+        return _route([rule, key](const RouteCall&) -> Rule {
+            return [rule, key](PlayerState& s, ActionContext& ctx) { return _of(rule(s, ctx), key); };
+        });
+    };
+
+    // Tower and trials.
+    table.handle(e::TOWER_FIGHT, _route([](const RouteCall& c) -> Rule {
+                     const int64_t floor = get_int(c.body, "floor");
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         Action<Record> done = R::fight_tower(s, ctx, floor);
+                         if (done.value.empty()) return Act::of(done, TOWER_CLOSED);
+                         Act act = Act::of(done, TOWER_CLOSED);
+                         act.answer = std::move(done.value);
+                         return act;
+                     };
+                 }));
+    table.handle(e::TRIALS, _route(
+                                [](const RouteCall&) -> Rule {
+                                    return [](PlayerState& s, ActionContext& ctx) {
+                                        return _of(R::trials_status(s, ctx), "trials");
+                                    };
+                                },
+                                false));
+    table.handle(e::TRIALS_FIGHT, _route([](const RouteCall& c) -> Rule {
+                     const int64_t tier = get_int(c.body, "tier");
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         Action<Record> done = R::fight_trial(s, ctx, tier);
+                         Act act = Act::of(done, TRIAL_CLOSED);
+                         if (act.status == 200 && done.value.empty()) return Act::refused(TRIAL_CLOSED);
+                         if (act.status == 200) act.answer = std::move(done.value);
+                         return act;
+                     };
+                 }));
+
+    // Quests, idle chest and achievements.
+    table.handle(e::AFK_CLAIM, plain(&R::claim_afk, "reward"));
+    table.handle(e::AFK_QUICK, plain(&R::quick_afk, "reward"));
+    table.handle(e::QUEST_CLAIM, _route([](const RouteCall& c) -> Rule {
+                     const std::string id = get_string(c.body, "id");
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         return _of(R::claim_quest(s, ctx, id), "reward");
+                     };
+                 }));
+    table.handle(e::QUEST_CLAIM_ALL, plain(&R::claim_all_quests, "reward"));
+    table.handle(e::LOGIN_REWARD, plain(&R::claim_login, "reward"));
+    table.handle(e::ACHIEVEMENTS, _route([](const RouteCall&) -> Rule { return _day_renewed; }));
+    table.handle(e::ACHIEVEMENT_CLAIM, _route([](const RouteCall& c) -> Rule {
+                     const std::string id = get_string(c.body, "id");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::claim_achievement(s, id));
+                     };
+                 }));
+    table.handle(e::ACHIEVEMENT_CLAIM_ALL, _route([](const RouteCall&) -> Rule {
+                     return [](PlayerState& s, ActionContext&) {
+                         return _of(R::claim_all_achievements(s), "reward");
+                     };
+                 }));
+    table.handle(e::NEWS, [this](RouteCall call) -> QCoro::Task<HttpReply> {
+        // The packaged feed, with the events of the player's game day.
+        std::string day = date_key(_clock.local_now().date);
+        _apply(call.session->account_id, [&day](PlayerState& s, ActionContext& ctx) {
+            day = s.today(ctx.clock);
+            return Act::kept();
+        });
+        Record feed{{"news", EventConfig::local_news()}, {"events", EventConfig::upcoming(day)}};
+        co_return HttpReply::json(std::move(feed));
+    });
+}
+
+void PlayerRoutes::_add_shop_routes(EndpointTable& table) {
+    namespace e = endpoints;
+    using R = PlayerRules;
+    table.handle(e::SHARDS_SHOP, _route(
+                                     [](const RouteCall&) -> Rule {
+                                         return [](PlayerState& s, ActionContext& ctx) {
+                                             const Record before = s.shard_shop;
+                                             Act act = Act::kept(_answer(
+                                                 "shop", R::shard_shop_status(s, ctx)));
+                                             // A new week starts the counts again.
+                                             act.write = s.shard_shop != before;
+                                             return act;
+                                         };
+                                     },
+                                     false));
+    table.handle(e::SHARDS_BUY, _route([](const RouteCall& c) -> Rule {
+                     const std::string offer = get_string(c.body, "offer");
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         Action<Record> done = R::shard_buy(s, ctx, offer);
+                         Act act = Act::of(done, UNKNOWN_OFFER);
+                         if (act.status == 200) act.answer = std::move(done.value);
+                         return act;
+                     };
+                 }));
+    table.handle(e::SHOP_GEMS, _route([](const RouteCall& c) -> Rule {
+                     const std::string pack = get_string(c.body, "pack");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return _of(R::buy_gems(s, pack), "gems_added", UNKNOWN_OFFER);
+                     };
+                 }));
+    table.handle(e::AVATAR, _route([](const RouteCall& c) -> Rule {
+                     const Record avatar = get_value(c.body, "avatar");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::set_avatar(s, avatar), UNKNOWN_COSMETIC);
+                     };
+                 }));
+    table.handle(e::COSMETICS_BUY, _route([](const RouteCall& c) -> Rule {
+                     const std::string slot = get_string(c.body, "slot");
+                     const std::string id = get_string(c.body, "id");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::buy_cosmetic(s, slot, id), UNKNOWN_COSMETIC);
+                     };
+                 }));
+    table.handle(e::TITLE, _route([](const RouteCall& c) -> Rule {
+                     const std::string id = get_string(c.body, "id");
+                     return [=](PlayerState& s, ActionContext&) {
+                         return Act::of(R::set_title(s, id), UNKNOWN_COSMETIC);
+                     };
+                 }));
+    // The test tools, for administrators.
+    table.handle(e::TEST, _route([](const RouteCall& c) -> Rule {
+                     const std::string action = get_string(c.body, "action");
+                     return [=](PlayerState& s, ActionContext& ctx) {
+                         if (action == "next_day") return Act::of(R::test_next_day(s, ctx));
+                         if (action == "gems") return Act::of(R::add_test_gems(s));
+                         if (action == "resources") return Act::of(R::add_test_resources(s));
+                         if (action == "reset") return Act::of(R::reset(s, ctx));
+                         return Act::refused(UNKNOWN_TEST, 400);
                      };
                  }));
 }

@@ -44,7 +44,11 @@ class PlayerRoutes {
     static constexpr const char* UNKNOWN_ITEM = "Équipement ou héros inconnu.";
     static constexpr const char* UNKNOWN_SCENE = "Scène d'histoire inconnue.";
     static constexpr const char* RESET_CONFIRM = "Confirme la remise à zéro du compte.";
-    static constexpr const char* NOTHING_TO_DO = "Rien à faire : l'action ne change rien.";
+    static constexpr const char* TOWER_CLOSED = "Cet étage de la tour n'est pas encore ouvert.";
+    static constexpr const char* TRIAL_CLOSED = "Cette épreuve n'est pas ouverte.";
+    static constexpr const char* UNKNOWN_OFFER = "Offre inconnue ou épuisée.";
+    static constexpr const char* UNKNOWN_COSMETIC = "Apparence ou titre indisponible.";
+    static constexpr const char* UNKNOWN_TEST = "Outil de test inconnu.";
 
     static constexpr int64_t MOST_PULLS = 10;
     static constexpr int64_t MOST_LEVELS = 90;
@@ -79,8 +83,9 @@ class PlayerRoutes {
     };
     using Rule = std::function<Act(PlayerState&, ActionContext&)>;
 
-    // The whole road of a state route for one account: the answer, "state" included.
-    HttpReply run(int64_t account_id, const Rule& rule);
+    // The whole road of a state route for one account: the answer, "state" included unless
+    // the row answers without it.
+    HttpReply run(int64_t account_id, const Rule& rule, bool with_state = true);
 
     // The stored record of a state, and a state from a stored record (repaired).
     static Record stored_record(const PlayerState& s);
@@ -109,9 +114,11 @@ class PlayerRoutes {
     // The game's keys from the state and its stored record.
     Record _view_of(const PlayerState& s, Record stored) const;
     // The answer of an applied rule: its refusal, or its keys and the state.
-    HttpReply _answer_of(int64_t account_id, Applied applied);
+    HttpReply _answer_of(int64_t account_id, Applied applied, bool with_state = true);
+    void _add_progress_routes(EndpointTable& table);
+    void _add_shop_routes(EndpointTable& table);
     // A route whose rule reads the call.
-    RouteHandler _route(std::function<Rule(const RouteCall&)> make);
+    RouteHandler _route(std::function<Rule(const RouteCall&)> make, bool with_state = true);
     HttpReply _next_step(int64_t account_id, const std::string& run_id, int64_t step);
     HttpReply _reset(int64_t account_id, bool confirm);
     HttpReply _with_state(int64_t account_id, Record answer, Record game);

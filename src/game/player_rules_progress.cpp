@@ -9,39 +9,18 @@
 
 namespace ardanel {
 
-bool PlayerRules::start_run(PlayerState& s, const Clock& clock) {
+void PlayerRules::start_run(PlayerState& s, const Clock& clock) {
     const PeriodKeys keys = QuestSystem::period_keys(clock, static_cast<int>(s.day_offset));
-    bool changed = s.quests->refresh(keys.day, keys.week);
-    changed = give_starters(s) || changed;
-    changed = give_starter_gear(s) || changed;
+    s.quests->refresh(keys.day, keys.week);
+    give_starters(s);
+    give_starter_gear(s);
     // Players of the free beta shop get the pioneer title.
-    if (get_bool(PackagedFiles::data("shop"), "beta_free", false)) {
-        changed = grant_title(s, "pionnier") || changed;
-    }
-    return changed;
+    if (get_bool(PackagedFiles::data("shop"), "beta_free", false)) grant_title(s, "pionnier");
 }
 
 void PlayerRules::new_game(PlayerState& s, const Clock& clock) {
-    s.load_save(SaveData::repair(Record::object(),
-                                 SaveContext{s.heroes_by_id, clock.unix_seconds()}));
+    s.load_save(SaveData::repair(Record::object(), SaveContext{s.heroes_by_id, clock.unix_seconds()}));
     start_run(s, clock);
-}
-
-bool PlayerRules::give_starters(PlayerState& s) {
-    bool changed = false;
-    for (const std::string_view id : PlayerState::STARTERS) {
-        const std::string key(id);
-        if (!s.collection.contains(key)) {
-            s.collection[key] = 1;
-            changed = true;
-        }
-    }
-    if (s.team.empty()) {
-        s.team = Record::array();
-        for (const std::string_view id : PlayerState::STARTERS) s.team.push_back(std::string(id));
-        changed = true;
-    }
-    return changed;
 }
 
 bool PlayerRules::refresh_quests(PlayerState& s, ActionContext& ctx) {
@@ -63,7 +42,7 @@ void PlayerRules::apply_event(PlayerState& s, Record& reward, Record progress) {
         if (!report.is_object()) continue;
         for (const Record& milestone : get_array(report, "rewards")) {
             if (has_key(milestone, "gems")) {
-                s.gems += get_int(milestone, "gems");
+                add_amount(s.gems, get_int(milestone, "gems"));
             } else if (has_key(milestone, "title")) {
                 grant_title(s, get_string(milestone, "title"));
             } else {

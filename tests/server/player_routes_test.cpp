@@ -202,6 +202,70 @@ TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
     EXPECT_EQ(reset.data["state"]["username"], "Lina");
 }
 
+TEST_P(PlayerRoutesSuite, ProgressShopAndTestActionsOfTheClient) {
+    Client link(local->url());
+    PlayerData p(link.api());
+    ASSERT_EQ(_wait(p.login("Lina", "Abcdefg1", true, {}, true)), "");
+    const int64_t id = p.user_id;
+    ASSERT_TRUE(local->edit_player(id, [](PlayerState& s) {
+        s.gems = 5000;
+        s.shards = 100000;
+        s.gold = 1000000;
+        s.stages_cleared = 12;  // the trials open at 10
+    }));
+    ASSERT_TRUE(_wait(p.resume_session()));
+    clock.set_unix_time(clock.unix_time() + 3 * 3600);
+
+    struct Step {
+        const char* name;
+        std::function<bool()> act;
+    };
+    const std::vector<Step> steps = {
+        {"tower", [&] { return _wait(p.fight_tower(1))["battle"].is_object(); }},
+        {"trials", [&] { return !_wait(p.trials_status()).empty(); }},
+        {"trial fight", [&] { return _wait(p.fight_trial(1))["battle"].is_object(); }},
+        {"idle chest", [&] { return !_wait(p.claim_afk()).empty(); }},
+        {"quick chest", [&] { return !_wait(p.quick_afk()).empty(); }},
+        {"login reward", [&] { return !_wait(p.claim_login()).empty(); }},
+        {"news", [&] { return _wait(p.news())["news"].is_array(); }},
+        {"shard shop", [&] { return _wait(p.shard_shop_status())["offers"].is_array(); }},
+        {"shard purchase",
+         [&] {
+             const Record shop = _wait(p.shard_shop_status());
+             const std::string offer = get_string(shop["offers"][0], "id");
+             return _wait(p.shard_buy(offer))["got"].is_object();
+         }},
+        {"look", [&] { return _wait(p.set_avatar(p.avatar)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(step.act());
+        EXPECT_EQ(p.last_status(), 200);
+        const Record stored = local->stored(id);
+        EXPECT_EQ(stored["gold"], p.gold);
+        EXPECT_EQ(stored["shards"], p.shards);
+        EXPECT_EQ(stored["gems"], p.gems);
+    }
+
+    // The test tools are the administrators'.
+    _wait(p.add_test_gems());
+    EXPECT_EQ(p.last_status(), 403);
+    ASSERT_TRUE(local->server().accounts().grant_admin("Lina"));
+    const int64_t gems = p.gems;
+    _wait(p.add_test_gems());
+    EXPECT_EQ(p.last_status(), 200);
+    EXPECT_GT(p.gems, gems);
+    const int64_t offset = p.day_offset;
+    _wait(p.test_next_day());
+    EXPECT_EQ(p.day_offset, offset + 1);
+    _wait(p.add_test_resources());
+    EXPECT_EQ(p.last_status(), 200);
+    _wait(p.reset());
+    EXPECT_EQ(p.last_status(), 200);
+    EXPECT_EQ(p.stages_cleared, 0);
+    EXPECT_EQ(link.call("POST", "/test", _body({{"action", "rien"}})).code, 400);
+}
+
 TEST_P(PlayerRoutesSuite, RetriedSeriesStepIsAnsweredAgainUnpaid) {
     Client c(local->url());
     const int64_t id = sign_up(c, "Lina");
@@ -332,6 +396,13 @@ TEST_F(OnePlayer, OneScriptOfflineAndOnTheServer) {
          [&] { PlayerRules::save_team_preset(offline, 1); }},
         {"refused pulls", "POST", "/summon", _body({{"count", 10}, {"banner", "beginner"}}),
          [&] { PlayerRules::summon(offline, ctx, 10, "beginner"); }},
+        {"tower", "POST", "/tower/fight", _body({{"floor", 1}}),
+         [&] { PlayerRules::fight_tower(offline, ctx, 1); }},
+        {"idle chest", "POST", "/afk/claim", Record(), [&] { PlayerRules::claim_afk(offline, ctx); }},
+        {"login reward", "POST", "/login-reward", Record(),
+         [&] { PlayerRules::claim_login(offline, ctx); }},
+        {"daily quests", "POST", "/quests/claim-all", Record(),
+         [&] { PlayerRules::claim_all_quests(offline, ctx); }},
     };
     for (const Step& step : script) {
         SCOPED_TRACE(step.name);
@@ -449,7 +520,16 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
     anonymous.api().clear_session();
     for (const Endpoint* e : endpoints::ALL) {
         const std::string method(e->method);
-        const std::string path = endpoint_path(*e, {Record(1), Record(1)});
+        // Parameters of their kind: a number, or the first word a text may take.
+        std::vector<Record> args;
+        for (const WireKind kind : e->params) {
+            if (kind == WireKind::integer) {
+                args.emplace_back(1);
+            } else {
+                args.emplace_back(e->words.empty() ? std::string("x") : std::string(e->words[0]));
+            }
+        }
+        const std::string path = endpoint_path(*e, args);
         SCOPED_TRACE(method + " " + path);
         const ApiResult open = anonymous.call(method, path);
         EXPECT_NE(open.code, 404);
@@ -466,19 +546,21 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
         EXPECT_NE(a.code, 500) << a.error;
         bool required = false;
         for (const BodyKey& k : e->body) required = required || k.required;
-        if (required) {
+        if (EndpointTable::access_of(*e) == Access::admin) {
+            EXPECT_EQ(a.code, 403);
+        } else if (required) {
             EXPECT_EQ(a.code, 400);
             EXPECT_NE(a.error.find(std::string(e->body[0].name)), std::string::npos) << a.error;
         }
     }
-    // Every row is served, but those of the routes still to come.
-    const std::set<const Endpoint*> to_come = {
-        &endpoints::TOWER_FIGHT,  &endpoints::TRIALS,          &endpoints::TRIALS_FIGHT,
-        &endpoints::AFK_CLAIM,    &endpoints::AFK_QUICK,       &endpoints::QUEST_CLAIM,
-        &endpoints::QUEST_CLAIM_ALL, &endpoints::LOGIN_REWARD, &endpoints::ACHIEVEMENTS,
-        &endpoints::ACHIEVEMENT_CLAIM, &endpoints::ACHIEVEMENT_CLAIM_ALL, &endpoints::NEWS};
+    // Every row is served up to the wardrobe's, and the password reset and test tools; the
+    // social, guild and support rows after them are not open yet.
+    bool served = true;
     for (const Endpoint* e : endpoints::ALL) {
-        EXPECT_EQ(local->server().table().handles(*e), !to_come.count(e)) << e->path;
+        if (e == &endpoints::PROFILE) served = false;
+        const bool expected =
+            served || e == &endpoints::ADMIN_PASSWORD || e == &endpoints::TEST;
+        EXPECT_EQ(local->server().table().handles(*e), expected) << e->path;
     }
     // The administrators' rows refuse a player.
     const RawAnswer admin = testing::raw_exchange(
