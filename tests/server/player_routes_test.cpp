@@ -55,6 +55,35 @@ class PlayerRoutesSuite : public ::testing::TestWithParam<std::string> {
     }
     void TearDown() override { local.reset(); }
 
+    // Signs a player's client up, gives its stored state what the test needs and resumes the
+    // session over it; the account id.
+    int64_t start(PlayerData& p, const std::function<void(PlayerState&)>& gift) {
+        EXPECT_EQ(_wait(p.login("Lina", "Abcdefg1", true, {}, true)), "");
+        const int64_t id = p.user_id;
+        EXPECT_TRUE(local->edit_player(id, gift));
+        EXPECT_TRUE(_wait(p.resume_session()));
+        return id;
+    }
+
+    // One client action a step, each answered and leaving what the client shows stored.
+    struct Step {
+        const char* name;
+        std::function<bool()> act;
+    };
+    void play(PlayerData& p, int64_t id, const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            EXPECT_TRUE(step.act());
+            EXPECT_EQ(p.last_status(), 200);
+            const Record stored = local->stored(id);
+            EXPECT_EQ(stored["gold"], p.gold);
+            EXPECT_EQ(stored["gems"], p.gems);
+            EXPECT_EQ(stored["shards"], p.shards);
+            EXPECT_EQ(stored["items"], p.items);
+            EXPECT_EQ(stored["team"], p.team);
+        }
+    }
+
     // Signs a client up; its account id.
     int64_t sign_up(Client& c, const std::string& pseudo) {
         const ApiResult r = c.sign_up(pseudo, "Abcdefg1");
@@ -101,9 +130,7 @@ TEST_P(PlayerRoutesSuite, SessionOfTheClient) {
 TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
     Client link(local->url());
     PlayerData p(link.api());
-    ASSERT_EQ(_wait(p.login("Lina", "Abcdefg1", true, {}, true)), "");
-    const int64_t id = p.user_id;
-    ASSERT_TRUE(local->edit_player(id, [](PlayerState& s) {
+    const int64_t id = start(p, [](PlayerState& s) {
         s.tickets = 3;
         s.gems = 5000;
         s.gold = 1000000;
@@ -111,18 +138,13 @@ TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
         s.stones = 1000;
         s.dupes["brann"] = 1;
         s.stages_cleared = 1;
-    }));
-    ASSERT_TRUE(_wait(p.resume_session()));
+    });
     ASSERT_EQ(p.tickets, 3);
 
     const std::string item = get_string(p.items[0], "uid");
     const std::string spare = get_string(p.items[1], "uid");
     const std::string rune = get_string(p.runes[0], "uid");
     const std::string second_rune = get_string(p.runes[1], "uid");
-    struct Step {
-        const char* name;
-        std::function<bool()> act;
-    };
     const std::vector<Step> steps = {
         {"summon",
          [&] { return _wait(p.summon(1)).size() == 1 && p.tickets == 2; }},
@@ -173,16 +195,7 @@ TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
              return !run.empty() && played && p.battle_repeat.empty();
          }},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        EXPECT_TRUE(step.act());
-        EXPECT_EQ(p.last_status(), 200);
-        // What the client shows is what the server keeps.
-        const Record stored = local->stored(id);
-        EXPECT_EQ(stored["gold"], p.gold);
-        EXPECT_EQ(stored["items"], p.items);
-        EXPECT_EQ(stored["team"], p.team);
-    }
+    play(p, id, steps);
 
     // The answers carry the whole state, and so does a route the client sends by hand.
     const ApiResult story =
@@ -205,21 +218,15 @@ TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
 TEST_P(PlayerRoutesSuite, ProgressShopAndTestActionsOfTheClient) {
     Client link(local->url());
     PlayerData p(link.api());
-    ASSERT_EQ(_wait(p.login("Lina", "Abcdefg1", true, {}, true)), "");
-    const int64_t id = p.user_id;
-    ASSERT_TRUE(local->edit_player(id, [](PlayerState& s) {
+    const int64_t id = start(p, [](PlayerState& s) {
         s.gems = 5000;
         s.shards = 100000;
         s.gold = 1000000;
         s.stages_cleared = 12;  // the trials open at 10
-    }));
-    ASSERT_TRUE(_wait(p.resume_session()));
+    });
+    ASSERT_EQ(p.shards, 100000);
     clock.set_unix_time(clock.unix_time() + 3 * 3600);
 
-    struct Step {
-        const char* name;
-        std::function<bool()> act;
-    };
     const std::vector<Step> steps = {
         {"tower", [&] { return _wait(p.fight_tower(1))["battle"].is_object(); }},
         {"trials", [&] { return !_wait(p.trials_status()).empty(); }},
@@ -237,15 +244,7 @@ TEST_P(PlayerRoutesSuite, ProgressShopAndTestActionsOfTheClient) {
          }},
         {"look", [&] { return _wait(p.set_avatar(p.avatar)); }},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        EXPECT_TRUE(step.act());
-        EXPECT_EQ(p.last_status(), 200);
-        const Record stored = local->stored(id);
-        EXPECT_EQ(stored["gold"], p.gold);
-        EXPECT_EQ(stored["shards"], p.shards);
-        EXPECT_EQ(stored["gems"], p.gems);
-    }
+    play(p, id, steps);
 
     // The test tools are the administrators'.
     _wait(p.add_test_gems());
