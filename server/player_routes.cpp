@@ -106,6 +106,8 @@ PlayerRoutes::PlayerRoutes(Store& store, Accounts& accounts, const Clock& clock,
       _clock(clock),
       _rng(std::move(rng)),
       _catalogue(catalogue ? std::move(catalogue) : Catalogue::packaged()) {
+    // A loaded state takes some hundred kilobytes: the players of the moment only.
+    _cache.limit = 256;
     _accounts.set_player_view([this](int64_t id) { return view(id); });
     _accounts.set_new_player([this] { return new_player(); });
 }
@@ -462,15 +464,18 @@ void PlayerRoutes::add_routes(EndpointTable& table) {
     table.handle(e::REPEAT_START, _route([=](const RouteCall& c) -> Rule {
                      const int64_t stage = body_int(c, "stage");
                      const int64_t count = body_int(c, "count");
+                     const bool automatic = get_bool(c.body, "automatic");
                      return [=](PlayerState& s, ActionContext& ctx) {
                          Action<Record> done = R::start_stage_repeat(s, ctx, stage, count);
                          Act act = Act::of(done);
                          if (act.status == 200) {
                              act.answer = std::move(done.value);
-                             // An automatic series goes on from the state alone.
-                             s.battle_repeat["automatic"] = true;
-                             act.answer["repeat"]["automatic"] = true;
-                             act.write = true;
+                             // An automatic series is resumed by the combat screen from the
+                             // state alone.
+                             if (automatic) {
+                                 s.battle_repeat["automatic"] = true;
+                                 act.answer["repeat"]["automatic"] = true;
+                             }
                          }
                          return act;
                      };
