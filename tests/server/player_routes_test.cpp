@@ -418,6 +418,25 @@ TEST_F(OnePlayer, OneScriptOfflineAndOnTheServer) {
     }
 }
 
+// Two servers on one database file: the state one of them keeps in memory gives way to what the
+// other wrote since.
+TEST_F(OnePlayer, KeptStatesGiveWayToAnotherWriter) {
+    GameServer other(testing::test_config(local->store_config()), clock);
+    std::string error;
+    ASSERT_TRUE(other.start(&error)) << error;
+    Client there("http://127.0.0.1:" + std::to_string(other.port()));
+    there.api().save_session(client->api().token());
+    ASSERT_TRUE(local->edit_player(id, [](PlayerState& s) { s.tickets = 3; }));
+    const Record pull = _body({{"count", 1}, {"banner", "featured"}});
+    EXPECT_TRUE(client->call("POST", "/summon", pull).ok);
+    EXPECT_TRUE(there.call("POST", "/summon", pull).ok);
+    const ApiResult last = client->call("POST", "/summon", pull);
+    ASSERT_TRUE(last.ok) << last.error;
+    EXPECT_EQ(last.data["state"]["tickets"], 0);
+    EXPECT_EQ(local->stored(id)["gacha"]["total_pulls"], 3);
+    EXPECT_EQ(client->call("POST", "/summon", pull).code, 409);
+}
+
 TEST_F(OnePlayer, BadInputIsRefusedWithADetail) {
     Client& c = *client;
     ASSERT_TRUE(local->edit_player(id, [](PlayerState& s) { s.gems = 100000; }));
