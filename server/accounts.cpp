@@ -108,7 +108,6 @@ void Accounts::add_routes(EndpointTable& table) {
     table.handle(e::AUTH_OPTIONS, route(&Accounts::_options));
     table.handle(e::AUTH_REGISTER, route(&Accounts::_register));
     table.handle(e::AUTH_LOGIN, route(&Accounts::_login));
-    table.handle(e::ME, route(&Accounts::_me));
     table.handle(e::AUTH_LOGOUT, route(&Accounts::_logout));
     table.handle(e::ACCOUNT_NOTICE, route(&Accounts::_notice));
     table.handle(e::RECOVERY_CODE, route(&Accounts::_recovery_code));
@@ -272,10 +271,6 @@ QCoro::Task<HttpReply> Accounts::_login(RouteCall call) {
         co_return HttpReply::detail(401, WRONG_LOGIN);
     }
     co_return _logged_in(*account, _open_session(account->id));
-}
-
-QCoro::Task<HttpReply> Accounts::_me(RouteCall call) {
-    co_return _state_reply(call.session->account_id);
 }
 
 QCoro::Task<HttpReply> Accounts::_logout(RouteCall call) {

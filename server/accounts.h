@@ -1,8 +1,8 @@
 #pragma once
-// Accounts: the game server's account and session routes (sign-up, log-in, log-out, the
-// account's own state, age notice, recovery code, password change and recovery, the refused
-// e-mail routes, client reports, push subscriptions, the administrators' password reset) and
-// the bearer-token check of every other route.
+// Accounts: the game server's account and session routes (sign-up, log-in, log-out, age
+// notice, recovery code, password change and recovery, the refused e-mail routes, client
+// reports, push subscriptions, the administrators' password reset) and the bearer-token check
+// of every other route. The player's state ("/me" among them) is the player routes'.
 
 #include <QCoro/QCoroTask>
 #include <cstdint>
@@ -76,7 +76,6 @@ class Accounts {
     QCoro::Task<HttpReply> _options(RouteCall call);
     QCoro::Task<HttpReply> _register(RouteCall call);
     QCoro::Task<HttpReply> _login(RouteCall call);
-    QCoro::Task<HttpReply> _me(RouteCall call);
     QCoro::Task<HttpReply> _logout(RouteCall call);
     QCoro::Task<HttpReply> _notice(RouteCall call);
     QCoro::Task<HttpReply> _recovery_code(RouteCall call);

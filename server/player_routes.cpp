@@ -1,31 +1,15 @@
 #include "player_routes.h"
 
+#include "core/dates.h"
 #include "game/save_data.h"
 #include "net/endpoints.h"
-#include "core/dates.h"
 #include "rules/event_config.h"
 #include "rules/gear_config.h"
 
 namespace ardanel {
 
-namespace {
-
 // The summon machine's draws taken from the action's generator, so that one generator answers
-// every draw of an action.
-class SharedDraws final : public Rng {
-  public:
-    explicit SharedDraws(Rng& rng) : _rng(rng) {}
-    double randf() override { return _rng.randf(); }
-    int64_t randi_range(int64_t lo, int64_t hi) override { return _rng.randi_range(lo, hi); }
-    uint32_t randi() override { return _rng.randi(); }
-
-  private:
-    Rng& _rng;
-};
-
-}  // namespace
-
-// The same for a state kept between actions: each action points it at its own generator.
+// every draw of an action; a state kept between actions is pointed at each action's own.
 class PlayerRoutes::SwitchedDraws final : public Rng {
   public:
     void use(Rng* rng) { _rng = rng ? rng : &_spare; }
@@ -113,7 +97,9 @@ PlayerRoutes::PlayerRoutes(Store& store, Accounts& accounts, const Clock& clock,
 }
 
 std::unique_ptr<PlayerState> PlayerRoutes::fresh_state(Rng& rng) const {
-    return std::make_unique<PlayerState>(_catalogue, std::make_unique<SharedDraws>(rng));
+    auto draws = std::make_unique<SwitchedDraws>();
+    draws->use(&rng);
+    return std::make_unique<PlayerState>(_catalogue, std::move(draws));
 }
 
 Record PlayerRoutes::stored_record(const PlayerState& s) {
