@@ -225,7 +225,9 @@ TEST_P(ServerSuite, SecurityTable) {
         } else {
             stranger.api().save_session(c.token);
         }
-        EXPECT_EQ(stranger.call(c.method, c.path, reset).code, c.status);
+        const std::optional<Record> body =
+            c.method == "POST" ? std::optional<Record>(reset) : std::nullopt;
+        EXPECT_EQ(stranger.call(c.method, c.path, body).code, c.status);
     }
 
     // An administrator gives the player a new password: the player's sessions end.

@@ -549,27 +549,28 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
         }
         const std::string path = endpoint_path(*e, args);
         SCOPED_TRACE(method + " " + path);
-        const ApiResult open = anonymous.call(method, path);
-        EXPECT_NE(open.code, 404);
-        EXPECT_NE(open.code, 405);
-        if (e->session) {
-            EXPECT_EQ(open.code, 401);
-        }
-        // The log-out would end the session of the rows after it.
-        if (e == &endpoints::AUTH_LOGOUT) continue;
-        // With a session and no body: refused for the body, or answered.
-        const ApiResult a = c.call(method, path);
-        EXPECT_NE(a.code, 404);
-        EXPECT_NE(a.code, 405);
-        EXPECT_NE(a.code, 500) << a.error;
         bool required = false;
         for (const BodyKey& k : e->body) required = required || k.required;
-        if (EndpointTable::access_of(*e) == Access::admin) {
-            EXPECT_EQ(a.code, 403);
-        } else if (required) {
-            EXPECT_EQ(a.code, 400);
-            EXPECT_NE(a.error.find(std::string(e->body[0].name)), std::string::npos) << a.error;
-        }
+        // Without a body: a row that needs one refuses it first, naming the key; then the
+        // session and the administrators' rows.
+        const auto expect_refusal = [&](const ApiResult& r, bool has_session) {
+            EXPECT_NE(r.code, 404);
+            EXPECT_NE(r.code, 405);
+            EXPECT_NE(r.code, 500) << r.error;
+            if (required) {
+                EXPECT_EQ(r.code, 400);
+                EXPECT_NE(r.error.find(std::string(e->body[0].name)), std::string::npos)
+                    << r.error;
+            } else if (e->session && !has_session) {
+                EXPECT_EQ(r.code, 401);
+            } else if (EndpointTable::access_of(*e) == Access::admin) {
+                EXPECT_EQ(r.code, 403);
+            }
+        };
+        expect_refusal(anonymous.call(method, path), false);
+        // The log-out would end the session of the rows after it.
+        if (e == &endpoints::AUTH_LOGOUT) continue;
+        expect_refusal(c.call(method, path), true);
     }
     // Every row is served up to the wardrobe's, and the password reset and test tools; the
     // social, guild and support rows after them are not open yet.

@@ -44,6 +44,8 @@ Router _router() {
                             [](const Record& b) { return check_body(endpoints::SUMMON, b); },
                             echo}));
     EXPECT_TRUE(router.add({"POST", "/admin/gift", Access::admin, {}, echo}));
+    EXPECT_TRUE(router.add({"GET", "/guild/{tag}", Access::none, {}, echo}));
+    EXPECT_TRUE(router.add({"GET", "/guild/top", Access::none, {}, echo}));
     EXPECT_TRUE(router.add(
         {"POST", "/broken", Access::none, {}, [](RouteCall c) { return _throws(std::move(c)); }}));
     // A second route for the same method and pattern, and a pattern that does not parse.
@@ -139,12 +141,17 @@ TEST(Router, HandsTypedParametersAndSession) {
     EXPECT_EQ(r.body["account"], 1);
     r = QCoro::waitFor(router.dispatch(_request("POST", "/summon", R"({"count": 3, "banner": "b"})", "player")));
     EXPECT_EQ(r.body["body"]["count"], 3);
+    // A fixed segment wins over a parameter, whatever the order the routes were added in.
+    r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/top")));
+    EXPECT_FALSE(r.body.contains("tag"));
+    r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/AB")));
+    EXPECT_EQ(r.body["tag"], "AB");
 }
 
 TEST(Router, ListsEveryRoute) {
     Router router = _router();
     const auto routes = router.routes();
-    ASSERT_EQ(routes.size(), 6u);
+    ASSERT_EQ(routes.size(), 8u);
     EXPECT_EQ(routes[4].pattern, "/admin/gift");
     EXPECT_EQ(routes[4].access, Access::admin);
 }
