@@ -410,6 +410,7 @@ TEST_F(OnePlayer, OneScriptOfflineAndOnTheServer) {
         const ApiResult r = c.call(step.method, step.path,
                                    step.body.is_null() ? std::nullopt : std::optional(step.body));
         EXPECT_TRUE(r.ok || r.code == 409) << r.error;
+        if (r.ok) _expect_whole_state(r.data["state"]);
         Record server = local->stored(id);
         server.erase("defense");  // the server's own key
         const Record mine = offline.save_record();
