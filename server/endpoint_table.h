@@ -15,7 +15,8 @@ namespace ardanel {
 
 class EndpointTable {
   public:
-    static constexpr const char* NOT_YET = "Cette fonction n'est pas encore ouverte sur ce serveur.";
+    static constexpr const char* NOT_YET =
+        "Cette fonction n'est pas encore ouverte sur ce serveur.";
 
     // The handler of a row, with the row's access unless given.
     void handle(const Endpoint& endpoint, RouteHandler handler);

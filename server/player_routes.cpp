@@ -238,19 +238,18 @@ HttpReply PlayerRoutes::_next_step(int64_t account_id, const std::string& run_id
     // A step asked for again after its answer was lost: the stored answer, unpaid.
     bool again = false;
     Applied a = _apply(account_id, [&](PlayerState& s, ActionContext& ctx) {
-                           const Record& run = s.battle_repeat;
-                           const bool current = get_string(run, "id") == run_id;
-                           if (!current || step <= get_int(run, "done")) {
-                               again = true;
-                               return Act::kept();
-                           }
-                           again = false;
-                           const Action<Record> done =
-                               PlayerRules::next_stage_repeat(s, ctx, run_id, step);
-                           Act act = Act::of(done, STAGE_CLOSED);
-                           if (act.status == 200) act.answer = done.value;
-                           return act;
-                       });
+        const Record& run = s.battle_repeat;
+        const bool current = get_string(run, "id") == run_id;
+        if (!current || step <= get_int(run, "done")) {
+            again = true;
+            return Act::kept();
+        }
+        again = false;
+        const Action<Record> done = PlayerRules::next_stage_repeat(s, ctx, run_id, step);
+        Act act = Act::of(done, STAGE_CLOSED);
+        if (act.status == 200) act.answer = done.value;
+        return act;
+    });
     if (a.outcome == EditOutcome::written && a.act && a.act->status == 200 && !again) {
         // Only this series can be asked again now.
         if (step == 1) _store.forget_series_replies(account_id, run_id);
@@ -435,9 +434,8 @@ void PlayerRoutes::add_routes(EndpointTable& table) {
     table.handle(e::BATTLE_STAGE, _route([=](const RouteCall& c) -> Rule {
                      const int64_t stage = body_int(c, "stage");
                      if (body_int(c, "support_user") != 0) {
-                         return [](PlayerState&, ActionContext&) {
-                             return Act::refused(NO_SUPPORT);
-                         };
+                         return
+                             [](PlayerState&, ActionContext&) { return Act::refused(NO_SUPPORT); };
                      }
                      return [=](PlayerState& s, ActionContext& ctx) {
                          Action<Record> done = R::fight_stage(s, ctx, stage);
@@ -503,7 +501,8 @@ void PlayerRoutes::_add_progress_routes(EndpointTable& table) {
     // A route of a rule that reads nothing of the call, its value under one key.
     const auto plain = [this](auto rule, std::string_view key) {
         return _route([rule, key](const RouteCall&) -> Rule {
-            return [rule, key](PlayerState& s, ActionContext& ctx) { return _of(rule(s, ctx), key); };
+            return
+                [rule, key](PlayerState& s, ActionContext& ctx) { return _of(rule(s, ctx), key); };
         });
     };
 
@@ -530,7 +529,8 @@ void PlayerRoutes::_add_progress_routes(EndpointTable& table) {
                      return [=](PlayerState& s, ActionContext& ctx) {
                          Action<Record> done = R::fight_trial(s, ctx, tier);
                          Act act = Act::of(done, TRIAL_CLOSED);
-                         if (act.status == 200 && done.value.empty()) return Act::refused(TRIAL_CLOSED);
+                         if (act.status == 200 && done.value.empty())
+                             return Act::refused(TRIAL_CLOSED);
                          if (act.status == 200) act.answer = std::move(done.value);
                          return act;
                      };
@@ -574,18 +574,18 @@ void PlayerRoutes::_add_progress_routes(EndpointTable& table) {
 void PlayerRoutes::_add_shop_routes(EndpointTable& table) {
     namespace e = endpoints;
     using R = PlayerRules;
-    table.handle(e::SHARDS_SHOP, _route(
-                                     [](const RouteCall&) -> Rule {
-                                         return [](PlayerState& s, ActionContext& ctx) {
-                                             const Record before = s.shard_shop;
-                                             Act act = Act::kept(_answer(
-                                                 "shop", R::shard_shop_status(s, ctx)));
-                                             // A new week starts the counts again.
-                                             act.write = s.shard_shop != before;
-                                             return act;
-                                         };
-                                     },
-                                     false));
+    table.handle(e::SHARDS_SHOP,
+                 _route(
+                     [](const RouteCall&) -> Rule {
+                         return [](PlayerState& s, ActionContext& ctx) {
+                             const Record before = s.shard_shop;
+                             Act act = Act::kept(_answer("shop", R::shard_shop_status(s, ctx)));
+                             // A new week starts the counts again.
+                             act.write = s.shard_shop != before;
+                             return act;
+                         };
+                     },
+                     false));
     table.handle(e::SHARDS_BUY, _route([](const RouteCall& c) -> Rule {
                      const std::string offer = get_string(c.body, "offer");
                      return [=](PlayerState& s, ActionContext& ctx) {

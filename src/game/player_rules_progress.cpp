@@ -19,7 +19,8 @@ void PlayerRules::start_run(PlayerState& s, const Clock& clock) {
 }
 
 void PlayerRules::new_game(PlayerState& s, const Clock& clock) {
-    s.load_save(SaveData::repair(Record::object(), SaveContext{s.heroes_by_id, clock.unix_seconds()}));
+    s.load_save(
+        SaveData::repair(Record::object(), SaveContext{s.heroes_by_id, clock.unix_seconds()}));
     start_run(s, clock);
 }
 

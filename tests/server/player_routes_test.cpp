@@ -146,11 +146,9 @@ TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
     const std::string rune = get_string(p.runes[0], "uid");
     const std::string second_rune = get_string(p.runes[1], "uid");
     const std::vector<Step> steps = {
-        {"summon",
-         [&] { return _wait(p.summon(1)).size() == 1 && p.tickets == 2; }},
+        {"summon", [&] { return _wait(p.summon(1)).size() == 1 && p.tickets == 2; }},
         {"awaken", [&] { return _wait(p.awaken("brann")) == 1 && p.awakening_of("brann") == 1; }},
-        {"level up",
-         [&] { return _wait(p.level_up("pip", 2)) == 2 && p.level_of("pip") == 3; }},
+        {"level up", [&] { return _wait(p.level_up("pip", 2)) == 2 && p.level_of("pip") == 3; }},
         {"level up the team", [&] { return _wait(p.level_up_team()) > 0; }},
         {"camp", [&] { return _wait(p.set_camp("Ombre")) && p.camp == "Ombre"; }},
         {"team", [&] { return _wait(p.toggle_team("ilo")) && p.team.size() == 3; }},
@@ -164,22 +162,38 @@ TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
              _wait(p.set_defense(Record::array({"brann", "pip"})));
              return p.defense == Record::array({"brann", "pip"});
          }},
-        {"save a preset", [&] { return _wait(p.save_team_preset(0)) && p.team_presets[0] == p.team; }},
+        {"save a preset",
+         [&] { return _wait(p.save_team_preset(0)) && p.team_presets[0] == p.team; }},
         {"rename a preset",
-         [&] { return _wait(p.rename_team_preset(0, "Assaut")) && p.team_preset_names[0] == "Assaut"; }},
+         [&] {
+             return _wait(p.rename_team_preset(0, "Assaut")) && p.team_preset_names[0] == "Assaut";
+         }},
         {"load a preset", [&] { return _wait(p.load_team_preset(0)); }},
         {"equip",
-         [&] { return _wait(p.equip_item(item, "brann")) && p.find_item(item)["hero"] == "brann"; }},
+         [&] {
+             return _wait(p.equip_item(item, "brann")) && p.find_item(item)["hero"] == "brann";
+         }},
         {"upgrade", [&] { return _wait(p.upgrade_item(item)) && p.find_item(item)["level"] == 1; }},
         {"compare", [&] { return !_wait(p.compare_item(spare, "pip")).empty(); }},
-        {"lock", [&] { return _wait(p.set_gear_locked(item, true)) && p.find_item(item)["locked"] == true; }},
+        {"lock",
+         [&] {
+             return _wait(p.set_gear_locked(item, true)) && p.find_item(item)["locked"] == true;
+         }},
         {"socket",
          [&] { return _wait(p.socket_rune(rune, item, 0)) && p.find_rune(rune)["item"] == item; }},
-        {"unsocket", [&] { return _wait(p.unsocket_rune(rune)) && p.find_rune(rune)["item"] == ""; }},
+        {"unsocket",
+         [&] { return _wait(p.unsocket_rune(rune)) && p.find_rune(rune)["item"] == ""; }},
         {"lock a rune", [&] { return _wait(p.set_gear_locked(rune, true, true)); }},
-        {"salvage", [&] { return _wait(p.salvage_items(Record::array({spare}))) > 0 && p.find_item(spare).empty(); }},
+        {"salvage",
+         [&] {
+             return _wait(p.salvage_items(Record::array({spare}))) > 0 &&
+                    p.find_item(spare).empty();
+         }},
         {"salvage a rune",
-         [&] { return _wait(p.salvage_runes(Record::array({second_rune}))) > 0 && p.find_rune(second_rune).empty(); }},
+         [&] {
+             return _wait(p.salvage_runes(Record::array({second_rune}))) > 0 &&
+                    p.find_rune(second_rune).empty();
+         }},
         {"stage fight",
          [&] {
              const Record fight = _wait(p.fight_stage(0));
@@ -190,7 +204,8 @@ TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
              const Record start = _wait(p.start_stage_repeat(0, 2));
              const std::string run = get_string(start["repeat"], "id");
              const Record step = _wait(p.next_stage_repeat(run, 1));
-             const bool played = step["battle"].is_object() && get_int(p.battle_repeat, "done") >= 0;
+             const bool played =
+                 step["battle"].is_object() && get_int(p.battle_repeat, "done") >= 0;
              if (!p.battle_repeat.empty()) _wait(p.stop_stage_repeat(run));
              return !run.empty() && played && p.battle_repeat.empty();
          }},
@@ -198,15 +213,17 @@ TEST_P(PlayerRoutesSuite, EveryStateActionOfTheClient) {
     play(p, id, steps);
 
     // The answers carry the whole state, and so does a route the client sends by hand.
-    const ApiResult story =
-        link.call("POST", "/story/seen", _body({{"id", "bienvenue"}}));
+    const ApiResult story = link.call("POST", "/story/seen", _body({{"id", "bienvenue"}}));
     ASSERT_TRUE(story.ok) << story.error;
     _expect_whole_state(story.data["state"]);
     EXPECT_EQ(story.data["state"]["story"], Record::array({"bienvenue"}));
     EXPECT_EQ(link.call("POST", "/story/seen", _body({{"id", "nulle-part"}})).code, 409);
 
     // A reset starts a new game, once confirmed.
-    EXPECT_EQ(link.call("POST", "/account/reset", _body({{"confirm", false}, {"leave_guild", false}})).code, 400);
+    EXPECT_EQ(
+        link.call("POST", "/account/reset", _body({{"confirm", false}, {"leave_guild", false}}))
+            .code,
+        400);
     const ApiResult reset =
         link.call("POST", "/account/reset", _body({{"confirm", true}, {"leave_guild", false}}));
     ASSERT_TRUE(reset.ok) << reset.error;
@@ -338,7 +355,9 @@ TEST_F(OnePlayer, OneScriptOfflineAndOnTheServer) {
         struct Shared final : Rng {
             explicit Shared(std::shared_ptr<SeededRng> r) : rng(std::move(r)) {}
             double randf() override { return rng->randf(); }
-            int64_t randi_range(int64_t lo, int64_t hi) override { return rng->randi_range(lo, hi); }
+            int64_t randi_range(int64_t lo, int64_t hi) override {
+                return rng->randi_range(lo, hi);
+            }
             uint32_t randi() override { return rng->randi(); }
             std::shared_ptr<SeededRng> rng;
         };
@@ -382,7 +401,8 @@ TEST_F(OnePlayer, OneScriptOfflineAndOnTheServer) {
          [&] { PlayerRules::level_up(offline, ctx, "brann", 5); }},
         {"team levels", "POST", "/level-up/team", Record(),
          [&] { PlayerRules::level_up_team(offline, ctx); }},
-        {"automatic team", "POST", "/team/auto", Record(), [&] { PlayerRules::auto_team(offline); }},
+        {"automatic team", "POST", "/team/auto", Record(),
+         [&] { PlayerRules::auto_team(offline); }},
         {"equip", "POST", "/gear/equip", _body({{"item", item}, {"hero", "brann"}}),
          [&] { PlayerRules::equip_item(offline, item, "brann"); }},
         {"upgrade", "POST", "/gear/upgrade", _body({{"item", item}}),
@@ -397,7 +417,8 @@ TEST_F(OnePlayer, OneScriptOfflineAndOnTheServer) {
          [&] { PlayerRules::summon(offline, ctx, 10, "beginner"); }},
         {"tower", "POST", "/tower/fight", _body({{"floor", 1}}),
          [&] { PlayerRules::fight_tower(offline, ctx, 1); }},
-        {"idle chest", "POST", "/afk/claim", Record(), [&] { PlayerRules::claim_afk(offline, ctx); }},
+        {"idle chest", "POST", "/afk/claim", Record(),
+         [&] { PlayerRules::claim_afk(offline, ctx); }},
         {"login reward", "POST", "/login-reward", Record(),
          [&] { PlayerRules::claim_login(offline, ctx); }},
         {"daily quests", "POST", "/quests/claim-all", Record(),
@@ -514,8 +535,10 @@ TEST_F(OnePlayer, UnreadableStoredStateIsKept) {
     } cases[] = {
         {"state", [&] { return c.call("GET", "/me"); }},
         {"action", [&] { return c.call("POST", "/team/auto"); }},
-        {"reset", [&] {
-             return c.call("POST", "/account/reset", _body({{"confirm", true}, {"leave_guild", false}}));
+        {"reset",
+         [&] {
+             return c.call("POST", "/account/reset",
+                           _body({{"confirm", true}, {"leave_guild", false}}));
          }},
         {"log-in", [&] { return c.log_in("Lina", "Abcdefg1"); }},
     };
@@ -560,8 +583,7 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
             EXPECT_NE(r.code, 500) << r.error;
             if (required) {
                 EXPECT_EQ(r.code, 400);
-                EXPECT_NE(r.error.find(std::string(e->body[0].name)), std::string::npos)
-                    << r.error;
+                EXPECT_NE(r.error.find(std::string(e->body[0].name)), std::string::npos) << r.error;
             } else if (e->session && !has_session) {
                 EXPECT_EQ(r.code, 401);
             } else if (EndpointTable::access_of(*e) == Access::admin) {
@@ -578,8 +600,7 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
     bool served = true;
     for (const Endpoint* e : endpoints::ALL) {
         if (e == &endpoints::PROFILE) served = false;
-        const bool expected =
-            served || e == &endpoints::ADMIN_PASSWORD || e == &endpoints::TEST;
+        const bool expected = served || e == &endpoints::ADMIN_PASSWORD || e == &endpoints::TEST;
         EXPECT_EQ(local->server().table().handles(*e), expected) << e->path;
     }
     // The administrators' rows refuse a player.
@@ -587,10 +608,14 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
         local->server().port(),
         testing::raw_post("/admin/password", R"({"username": "Lina"})", token));
     EXPECT_EQ(admin.status, 403);
-    EXPECT_EQ(testing::raw_exchange(local->server().port(), "GET /nulle HTTP/1.1\r\nHost: x\r\n\r\n").status,
-              404);
-    EXPECT_EQ(testing::raw_exchange(local->server().port(), "GET /summon HTTP/1.1\r\nHost: x\r\n\r\n").status,
-              405);
+    EXPECT_EQ(
+        testing::raw_exchange(local->server().port(), "GET /nulle HTTP/1.1\r\nHost: x\r\n\r\n")
+            .status,
+        404);
+    EXPECT_EQ(
+        testing::raw_exchange(local->server().port(), "GET /summon HTTP/1.1\r\nHost: x\r\n\r\n")
+            .status,
+        405);
 }
 
 }  // namespace

@@ -142,7 +142,6 @@ class TwoProcesses : public ::testing::Test {
 };
 
 TEST_F(TwoProcesses, OnOnePostgresDatabase) {
-
     // Sign-ups and log-ins from both, interleaved: every account and every session lands.
     std::set<int64_t> ids;
     std::vector<std::string> tokens;

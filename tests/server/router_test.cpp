@@ -40,9 +40,9 @@ Router _router() {
     EXPECT_TRUE(router.add({"GET", "/open", Access::none, {}, echo}));
     EXPECT_TRUE(router.add({"GET", "/profile/{id:int}", Access::player, {}, echo}));
     EXPECT_TRUE(router.add({"GET", "/guild/{tag}/members", Access::player, {}, echo}));
-    EXPECT_TRUE(router.add({"POST", "/summon", Access::player,
-                            [](const Record& b) { return check_body(endpoints::SUMMON, b); },
-                            echo}));
+    EXPECT_TRUE(
+        router.add({"POST", "/summon", Access::player,
+                    [](const Record& b) { return check_body(endpoints::SUMMON, b); }, echo}));
     EXPECT_TRUE(router.add({"POST", "/admin/gift", Access::admin, {}, echo}));
     EXPECT_TRUE(router.add({"GET", "/guild/{tag}", Access::none, {}, echo}));
     EXPECT_TRUE(router.add({"GET", "/guild/top", Access::none, {}, echo}));
@@ -139,7 +139,8 @@ TEST(Router, HandsTypedParametersAndSession) {
     r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/AB%20C/members", {}, "admin")));
     EXPECT_EQ(r.body["tag"], "AB C");
     EXPECT_EQ(r.body["account"], 1);
-    r = QCoro::waitFor(router.dispatch(_request("POST", "/summon", R"({"count": 3, "banner": "b"})", "player")));
+    r = QCoro::waitFor(
+        router.dispatch(_request("POST", "/summon", R"({"count": 3, "banner": "b"})", "player")));
     EXPECT_EQ(r.body["body"]["count"], 3);
     // A fixed segment wins over a parameter, whatever the order the routes were added in.
     r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/top")));

@@ -176,8 +176,7 @@ LocalServer::~LocalServer() {
     _cluster.reset();
 }
 
-bool LocalServer::edit_player(int64_t account_id,
-                              const std::function<void(PlayerState&)>& edit) {
+bool LocalServer::edit_player(int64_t account_id, const std::function<void(PlayerState&)>& edit) {
     PlayerRoutes& routes = _server->players();
     const EditOutcome done = _server->store().edit_state(account_id, [&](Record& stored) {
         SeededRng rng(1);
