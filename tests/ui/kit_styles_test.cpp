@@ -2,6 +2,7 @@
 // flat look and with a small frame description.
 #include <gtest/gtest.h>
 
+#include "bare_root.h"
 #include "kit_fixture.h"
 #include "support/test_support.h"
 #include "ui/bar.h"
@@ -302,6 +303,8 @@ TEST_F(KitStyles, ArtWithoutPictureIsAnEmptyBoxOfItsSize) {
 }
 
 TEST_F(KitStyles, EventArtCoversItsBox) {
+    // A packaged root without generated art: only the pictures below exist.
+    testing::BareRoot root;
     testing::ScopedPackagedOverride files({
         {"assets/ui/events/event_fete.png",
          testing::png_bytes(QImage(40, 20, QImage::Format_RGB32))},
@@ -319,16 +322,13 @@ TEST_F(KitStyles, EventArtCoversItsBox) {
     std::unique_ptr<PictureBox> icon(UIKit::icon(QStringLiteral("gemmes"), 24));
     EXPECT_EQ(icon->picture().size(), QSize(16, 16));
     EXPECT_FALSE(icon->cover());
-    // Ids from outside become paths only when they are plain lowercase names.
+    // Ids from outside become paths only when they are plain lowercase names; an "event_" id
+    // without its picture never reaches the visuals folder (it asks for a landscape instead).
     for (const char* id : {"event_../visuals/icon_gemmes", "../visuals/icon_gemmes", "Icon_gemmes",
-                           "event_fete.png", "event_fête", ""}) {
+                           "event_fete.png", "event_fête", "event_nuit", ""}) {
         std::unique_ptr<PictureBox> refused(UIKit::art(QString::fromUtf8(id), {10, 10}));
         EXPECT_TRUE(refused->picture().isNull()) << id;
     }
-    // Only pictures of the events folder cover.
-    std::unique_ptr<PictureBox> other(UIKit::art(QStringLiteral("event_nuit"), {100, 100}));
-    EXPECT_FALSE(other->picture().isNull());
-    EXPECT_FALSE(other->cover());
 }
 
 }  // namespace

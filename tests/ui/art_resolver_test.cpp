@@ -1,0 +1,287 @@
+// The art resolvers: the lookup order of art ids, the room scenery and the camp badge.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/packaged_files.h"
+#include "engine/frame_fixture.h"
+#include "net/api.h"
+#include "state/player_data.h"
+#include "bare_root.h"
+#include "support/test_support.h"
+#include "support/user_folder_support.h"
+#include "ui/camp_ornament.h"
+#include "ui/illustrated_art.h"
+#include "ui/interior_art.h"
+#include "ui/picture_box.h"
+#include "ui/ui_kit.h"
+
+namespace ardanel {
+namespace {
+
+using testing::png_bytes;
+
+QImage _solid(int w, int h, QColor c) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(c);
+    return img;
+}
+
+// Every source of the lookup in a root of its own, each picture a size of its own.
+class Resolver : public ::testing::Test {
+  protected:
+    Resolver() : files(_files()) {}
+
+    static std::map<std::string, std::string> _files() {
+        QImage sheet(32, 8, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&sheet);
+        const QColor cells[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (int i = 0; i < 4; ++i) p.fillRect(8 * i, 0, 8, 8, cells[i]);
+        p.end();
+        const Record atlas = {
+            {"icon_Lumière", {{"sheet", "tst_ui"}, {"region", {0, 0, 8, 8}}}},
+            {"tst_both", {{"sheet", "tst_ui"}, {"region", {8, 0, 8, 8}}}},
+            {"event_fete", {{"sheet", "tst_ui"}, {"region", {16, 0, 8, 8}}}},
+            {"icon_wide", {{"sheet", "tst_ui"}, {"region", {24, 0, 20, 20}}}},
+            {"tst_outside", {{"sheet", "tst_ui"}, {"region", {100, 100, 8, 8}}}},
+            {"tst_escape", {{"sheet", "../chibi/tst_ui"}, {"region", {0, 0, 8, 8}}}},
+            {"tst_number", 3},
+            {"tst_types", {{"sheet", 1}, {"region", "x"}}},
+        };
+        const Record painted = {
+            {"brann", {{"sheet", "tst_paint"}, {"region", {0, 0, 43, 43}}}},
+            {"chevalier_dechu", {{"sheet", "tst_paint"}, {"region", {0, 0, 86, 86}}}},
+            {"seraphin", {{"sheet", "tst_paint"}, {"region", {0, 0, 60, 30}}}},
+        };
+        return {
+            {"assets/chibi/interface.json", atlas.dump()},
+            {"assets/chibi/tst_ui.png", png_bytes(sheet)},
+            {"assets/chibi/atlas.json", painted.dump()},
+            {"assets/chibi/tst_paint.png", png_bytes(_solid(100, 100, Qt::magenta))},
+            {"assets/ui/events/event_fete.png", png_bytes(_solid(40, 20, Qt::cyan))},
+            {"assets/chibi/peaks.png", png_bytes(_solid(30, 11, Qt::gray))},
+            {"assets/chibi/forest.png", png_bytes(_solid(31, 11, Qt::gray))},
+            {"assets/chibi/void.png", png_bytes(_solid(32, 11, Qt::gray))},
+            {"assets/chibi/map_void.png", png_bytes(_solid(33, 11, Qt::gray))},
+            {"assets/chibi/tower.png", png_bytes(_solid(34, 11, Qt::gray))},
+            {"assets/visuals/tst_both.png", png_bytes(_solid(5, 5, Qt::white))},
+            {"assets/visuals/tst_visual.png", png_bytes(_solid(6, 6, Qt::white))},
+            {"assets/visuals/tst_outside.png", png_bytes(_solid(7, 7, Qt::white))},
+            {"assets/visuals/event_nuit.png", png_bytes(_solid(9, 9, Qt::white))},
+            {"assets/visuals/Tst_upper.png", png_bytes(_solid(9, 9, Qt::white))},
+        };
+    }
+
+    testing::BareRoot root;
+    testing::ScopedPackagedOverride files;
+};
+
+TEST_F(Resolver, LookupOrder) {
+    struct Case {
+        const char* id;
+        QSize size;  // empty: nothing
+        bool has_entry;
+    };
+    const Case cases[] = {
+        {"icon_Lumière", {8, 8}, true},       // an atlas key with an accent
+        {"tst_both", {8, 8}, true},           // the atlas before the visuals folder
+        {"event_fete", {40, 20}, true},       // the event picture before the atlas
+        {"icon_wide", {8, 8}, true},          // a region clipped to its sheet
+        {"tst_outside", {7, 7}, true},        // a region off the sheet: the next steps
+        {"tst_escape", {}, true},             // a sheet name that would leave its folder
+        {"tst_types", {}, false},             // an entry of the wrong types is no entry
+        {"portrait_brann", {50, 50}, false},  // painted art (ceil(43 / 0.86) = 50)
+        {"brann", {50, 50}, false},
+        {"story_chevalier", {100, 100}, false},  // through the alias table
+        {"raid_seraphin", {70, 70}, false},
+        {"story_void_start", {33, 11}, false},  // landscapes
+        {"news_trials", {34, 11}, false},
+        {"raid_hall", {32, 11}, false},
+        {"news_update", {31, 11}, false},
+        {"event_weekend", {30, 11}, false},
+        {"event_nuit", {30, 11}, false},  // never the visuals folder
+        {"event_../visuals/tst_visual", {30, 11}, false},
+        {"tst_visual", {6, 6}, false},
+        {"Tst_upper", {}, false},  // only plain names become paths
+        {"../visuals/tst_visual", {}, false},
+        {"nothing_at_all", {}, false},
+        {"", {}, false},
+    };
+    for (const Case& c : cases) {
+        const QString id = QString::fromUtf8(c.id);
+        const QImage got = IllustratedArt::texture(id);
+        if (c.size.isEmpty())
+            EXPECT_TRUE(got.isNull()) << c.id;
+        else
+            EXPECT_EQ(got.size(), c.size) << c.id;
+        EXPECT_EQ(IllustratedArt::has_entry(id), c.has_entry) << c.id;
+    }
+    EXPECT_EQ(IllustratedArt::texture("tst_both").pixelColor(4, 4), QColor(Qt::green));
+    // Made once and shared.
+    EXPECT_EQ(IllustratedArt::texture("icon_Lumière").cacheKey(),
+              IllustratedArt::texture("icon_Lumière").cacheKey());
+    // The kit resolves through the lookup: catalogue names with accents find their icons.
+    std::unique_ptr<PictureBox> icon(UIKit::icon(QStringLiteral("Lumière")));
+    EXPECT_EQ(icon->picture().size(), QSize(8, 8));
+    // Where a sheet region came from, for the figures that move it.
+    const auto cut = IllustratedArt::sheet_region("icon_wide");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->region, QRect(24, 0, 8, 8));
+    EXPECT_FALSE(IllustratedArt::sheet_region("event_fete"));
+    EXPECT_FALSE(IllustratedArt::sheet_region("tst_visual"));
+}
+
+TEST_F(Resolver, ABrokenDescriptionIsEmptyAndReadOncePerGeneration) {
+    int reads = 0;
+    PackagedFiles::set_override([&](std::string_view rel) -> std::optional<std::string> {
+        if (rel == IllustratedArt::ATLAS_PATH) {
+            ++reads;
+            return std::string("[1, 2");
+        }
+        if (rel == "assets/visuals/tst_visual.png") return png_bytes(_solid(6, 6, Qt::white));
+        return std::nullopt;
+    });
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(IllustratedArt::texture("icon_gemmes").isNull());
+        EXPECT_FALSE(IllustratedArt::has_entry("icon_gemmes"));
+    }
+    EXPECT_EQ(IllustratedArt::texture("tst_visual").size(), QSize(6, 6));
+    EXPECT_EQ(reads, 1);
+    for (const char* text : {"3", "\"text\"", "[]", "{\"icon_x\": []}"}) {
+        files.set(IllustratedArt::ATLAS_PATH, text);
+        EXPECT_TRUE(IllustratedArt::texture("icon_x").isNull()) << text;
+    }
+}
+
+// --- Interiors --------------------------------------------------------------------------
+
+int _index(QWidget* child) {
+    int i = 0;
+    for (QObject* o : child->parentWidget()->children()) {
+        if (o == child) return i;
+        if (qobject_cast<QWidget*>(o)) ++i;
+    }
+    return -1;
+}
+
+TEST_F(Resolver, MountLiesJustAboveTheDimBackdrop) {
+    files.set("assets/chibi/interface.json",
+              Record{{"interior_team", {{"sheet", "tst_ui"}, {"region", {0, 0, 8, 8}}}}}.dump());
+    QWidget with_dim;
+    new ColorRect(QColor(0, 0, 0, 150), &with_dim);
+    new QWidget(&with_dim);
+    auto* s = InteriorArt::mount(&with_dim, "team");
+    EXPECT_EQ(s->objectName(), "DecorInterieur");
+    EXPECT_EQ(_index(s), 1);
+    EXPECT_EQ(s->art().size(), QSize(8, 8));
+    EXPECT_TRUE(s->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QWidget plain;
+    new QWidget(&plain);
+    new ColorRect(Qt::black, &plain);
+    EXPECT_EQ(_index(InteriorArt::mount(&plain, "team")), 0);
+    // It follows the page's size.
+    with_dim.resize(300, 200);
+    with_dim.show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->geometry(), QRect(0, 0, 300, 200));
+}
+
+TEST_F(Resolver, ScheduleMountsAtTheEndOfTheFrameUnlessThePageIsGone) {
+    auto* kept = new QWidget();
+    new QLabel(kept);
+    InteriorArt::schedule(kept, "gacha");
+    EXPECT_EQ(kept->findChild<QWidget*>("DecorInterieur"), nullptr);  // not yet
+    auto* freed = new QWidget();
+    InteriorArt::schedule(freed, "gacha");
+    delete freed;  // freed within the frame: no scenery, no fault
+    QApplication::processEvents();
+    auto* s = kept->findChild<QWidget*>("DecorInterieur");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(_index(s), 0);
+    delete kept;
+}
+
+TEST_F(Resolver, HeaderAndBackdropAreBanners) {
+    files.set("assets/chibi/interface.json",
+              Record{{"interior_quests", {{"sheet", "tst_ui"}, {"region", {0, 0, 8, 8}}}},
+                     {"icon_nav_quests", {{"sheet", "tst_ui"}, {"region", {8, 0, 8, 8}}}}}
+                  .dump());
+    std::unique_ptr<QWidget> header(InteriorArt::header("quests", "Quêtes", "Chaque jour"));
+    EXPECT_EQ(header->minimumHeight(), 126);
+    auto* banner = dynamic_cast<InteriorArt::Scenery*>(
+        header->findChild<QWidget*>("DecorInterieur"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->banner);
+    EXPECT_EQ(_index(banner), 0);
+    const auto pictures = header->findChildren<PictureBox*>();
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0]->minimumSize(), QSize(64, 64));
+    EXPECT_EQ(pictures[0]->picture().size(), QSize(8, 8));
+    header->resize(600, 126);
+    header->show();
+    QApplication::processEvents();
+    EXPECT_EQ(banner->geometry(), QRect(0, 0, 600, 126));
+    header->grab().save(QString::fromStdString(
+        (testing::build_dir() / "screenshots" / "ui" / "interior_header.png").string()));
+
+    std::unique_ptr<StylePanel> panel(UIKit::panel(UIKit::COL_PANEL));
+    auto* inside = new QVBoxLayout(panel.get());
+    inside->addWidget(new QLabel("Contenu"));
+    auto* back = InteriorArt::backdrop(panel.get(), "quests");
+    EXPECT_TRUE(back->banner);
+    EXPECT_EQ(_index(back), 0);
+    panel->resize(300, 200);
+    panel->show();
+    QApplication::processEvents();
+    EXPECT_EQ(back->geometry(), panel->contentsRect());
+}
+
+// --- Camp badge -------------------------------------------------------------------------
+
+TEST_F(Resolver, CampOrnamentFollowsTheCamp) {
+    files.set(Api::SERVER_CONFIG, R"({"url": ""})");
+    files.set("assets/chibi/interface.json",
+              Record{{"icon_sun", {{"sheet", "tst_ui"}, {"region", {0, 0, 8, 8}}}},
+                     {"icon_moon", {{"sheet", "tst_ui"}, {"region", {16, 0, 8, 8}}}}}
+                  .dump());
+    testing::ScopedUserFolder folder;
+    Api api;
+    PlayerData player(api);
+    CampOrnament badge;
+    EXPECT_EQ(badge.minimumSize(), QSize(46, 58));
+    EXPECT_TRUE(badge.testAttribute(Qt::WA_TransparentForMouseEvents));
+    badge.resize(46, 58);
+    struct Case {
+        const char* camp;
+        const char* art;
+        QColor shown;
+    };
+    for (const Case& c : {Case{"", "icon_sun", Qt::red}, Case{"Lumière", "icon_sun", Qt::red},
+                          Case{"Ombre", "icon_moon", Qt::blue}}) {
+        player.camp = c.camp;
+        EXPECT_EQ(CampOrnament::art_id(), c.art) << c.camp;
+        EXPECT_EQ(badge.grab().toImage().pixelColor(23, 22), c.shown) << c.camp;
+    }
+    // Redrawn on every change of the player's state.
+    badge.show();
+    QApplication::processEvents();
+    int paints = 0;
+    struct Counter : QObject {
+        int* n;
+        explicit Counter(int* count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++*n;
+            return false;
+        }
+    } counter(&paints);
+    badge.installEventFilter(&counter);
+    Q_EMIT player.changed();
+    QApplication::processEvents();
+    EXPECT_GE(paints, 1);
+}
+
+}  // namespace
+}  // namespace ardanel
