@@ -326,6 +326,24 @@ QRectF AvatarSprite::shadow_rect() const {
     return {c.x() - 0.22 * s, c.y() - 0.066 * s, 0.44 * s, 0.132 * s};
 }
 
+QImage AvatarSprite::shadow_picture(int side) {
+    static QHash<int, QImage> made;
+    auto it = made.constFind(side);
+    if (it != made.constEnd()) return *it;
+    QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgbF(0, 0, 0, 0.35));
+        const QPointF c(side / 2.0, FOOT_LINE * side);
+        p.drawEllipse(c, 0.22 * side, 0.066 * side);
+    }
+    made.insert(side, img);
+    return img;
+}
+
 void AvatarSprite::setup(const Record& av, int scale_px) {
     avatar = CosmeticConfig::clean(av);
     _drop_illustration();
@@ -423,11 +441,7 @@ void AvatarSprite::_tick(double dt) {
 
 void AvatarSprite::paintEvent(QPaintEvent*) {
     if (!shadow || !_holder) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgbF(0, 0, 0, 0.35));
-    p.drawEllipse(shadow_rect());
+    QPainter(this).drawImage(0, 0, shadow_picture(side()));
 }
 
 }  // namespace ardanel

@@ -91,6 +91,9 @@ class AvatarSprite : public QWidget {
     int side() const { return FRAME * px_scale; }
     QPointF feet() const { return {side() / 2.0, FOOT_LINE * side()}; }
     QRectF shadow_rect() const;
+    // The ground shadow of a figure of that side, painted once per side: the picture of the
+    // square, transparent but for the shadow.
+    static QImage shadow_picture(int side);
 
     // What the figure shows, for its owner and its tests.
     ChibiAvatar* body() const { return _chibi; }

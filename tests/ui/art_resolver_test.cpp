@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <set>
 
 #include "core/packaged_files.h"
 #include "engine/frame_fixture.h"
@@ -13,6 +14,8 @@
 #include "bare_root.h"
 #include "support/test_support.h"
 #include "support/user_folder_support.h"
+#include "engine/picture_cache.h"
+#include "ui/articulated_hero.h"
 #include "ui/camp_ornament.h"
 #include "ui/illustrated_art.h"
 #include "ui/interior_art.h"
@@ -281,6 +284,112 @@ TEST_F(Resolver, CampOrnamentFollowsTheCamp) {
     Q_EMIT player.changed();
     QApplication::processEvents();
     EXPECT_GE(paints, 1);
+}
+
+}  // namespace
+}  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+// --- The packaged art -----------------------------------------------------------------------
+
+std::vector<std::string> _ids(const Record& list, const char* key = "id") {
+    std::vector<std::string> out;
+    if (list.is_array())
+        for (const Record& e : list)
+            if (e.is_object() && e.value(key, Record()).is_string())
+                out.push_back(e[key].get<std::string>());
+    return out;
+}
+
+std::vector<std::string> _keys(const Record& map) {
+    std::vector<std::string> out;
+    if (map.is_object())
+        for (auto it = map.begin(); it != map.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+// Every art id a family asks for, over the packaged catalogues.
+std::vector<std::string> _packaged_ids() {
+    std::vector<std::string> ids;
+    auto add = [&](const std::string& id) { ids.push_back(id); };
+    for (const char* kind : {"gemmes", "tickets", "or", "potions", "eclats", "cles", "pierres"})
+        add(std::string("icon_") + kind);
+    const Record heroes = PackagedFiles::data("heroes")["heroes"];
+    std::set<std::string> elements, roles;
+    for (const Record& h : heroes) {
+        elements.insert(h["element"].get<std::string>());
+        roles.insert(h["role"].get<std::string>());
+        add("portrait_" + h["id"].get<std::string>());
+    }
+    for (const auto& e : elements) add("icon_" + e);
+    for (const auto& r : roles) add("icon_" + r);
+    for (const char* s : {"stun", "shield", "coffre", "coffre_plein", "sun", "moon", "eveil_4",
+                          "eveil_5", "medal_1", "medal_2", "medal_3", "nav_menu"})
+        add(std::string("icon_") + s);
+    for (const char* screen : {"home", "combat", "team", "social", "quests", "gacha"})
+        add(std::string("icon_nav_") + screen);
+    for (const char* m : {"mail", "news", "chat", "support", "friends", "wardrobe", "trials",
+                          "achievements", "settings", "shop", "shards", "install", "sound",
+                          "graphics", "account"})
+        add(std::string("icon_menu_") + m);
+    const Record gear = PackagedFiles::data("gear");
+    for (const char* table : {"slots", "runes"})
+        for (const auto& k : _keys(gear[table]))
+            for (int r = 3; r <= 5; ++r) add("icon_" + k + "_" + std::to_string(r));
+    for (const char* room : {"gacha", "quests", "shop", "social", "team", "wardrobe"})
+        add(std::string("interior_") + room);
+    const Record items = PackagedFiles::data("cosmetics")["items"];
+    const std::map<std::string, std::string> parts = {
+        {"skin", "head"}, {"hair", "fringe"}, {"head", "hat"}, {"cape", "cape"}, {"weapon", "weapon"}};
+    for (const auto& [slot, part] : parts)
+        for (const auto& piece : _ids(items[slot]))
+            if (!piece.empty()) add("avatar_" + part + "_" + piece);
+    add("event_default");
+    for (const auto& e : _ids(PackagedFiles::data("events")["events"])) add("event_" + e);
+    for (const char* story : {"story_forest_start", "story_void_start", "news_trials", "raid_hall",
+                              "story_chevalier", "story_gardien", "story_heraut", "raid_seraphin",
+                              "raid_neant"})
+        add(story);
+    return ids;
+}
+
+TEST(PackagedArt, EveryFamilyResolvesForEveryCatalogueEntry) {
+    const auto ids = _packaged_ids();
+    const int per_row = 16, cell = 72;
+    QImage sheet(per_row * cell, int((ids.size() + per_row - 1) / per_row) * cell,
+                 QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(25, 20, 49));
+    QPainter p(&sheet);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const QString id = QString::fromStdString(ids[i]);
+        const QImage art = IllustratedArt::texture(id);
+        EXPECT_FALSE(art.isNull()) << ids[i];
+        if (art.isNull()) continue;
+        const bool atlas =
+            id.startsWith("icon_") || id.startsWith("avatar_") || id.startsWith("interior_");
+        EXPECT_TRUE(!atlas || IllustratedArt::has_entry(id)) << ids[i];
+        const QRect box(int(i % per_row) * cell + 4, int(i / per_row) * cell + 4, cell - 8,
+                        cell - 8);
+        p.drawImage(UIKit::art_rect(art.size(), box.size()).translated(box.topLeft()), art);
+    }
+    // The chapter maps and landscapes by name.
+    for (const char* name : {"forest", "peaks", "void", "tower", "arena", "map_forest",
+                             "map_peaks", "map_void"})
+        EXPECT_FALSE(PictureCache::image(QStringLiteral("assets/chibi/%1.png").arg(name)).isNull())
+            << name;
+    p.end();
+    const auto dir = testing::build_dir() / "screenshots" / "ui";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(sheet.save(QString::fromStdString((dir / "interface_art.png").string())));
+}
+
+TEST(PackagedArt, EveryOutfitHasItsRig) {
+    for (const auto& outfit : _ids(PackagedFiles::data("cosmetics")["items"]["outfit"]))
+        EXPECT_TRUE(ArticulatedHero::has_rig(QString::fromStdString("avatar_outfit_" + outfit)))
+            << outfit;
 }
 
 }  // namespace

@@ -591,12 +591,34 @@ QImage _landscape(const std::string& name, int W, int H) {
     return img;
 }
 
-// A chapter map: the landscape seen from above, with the road through the ten stage places.
+// A chapter map: the land seen from above (grass, snow or the void's stone), scattered with its
+// trees, rocks or floating shards, and the road through the ten stage places.
 QImage _map(const std::string& name) {
     const int W = 720, H = 1080;
-    QImage img = _landscape(name, W, H);
+    const uint64_t seed = seed_of(name);
+    QImage img = canvas(W, H);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    const bool peaks = name.find("peaks") != std::string::npos;
+    const bool voidy = name.find("void") != std::string::npos;
+    const QColor land = peaks ? _hex("c8d0e0") : voidy ? _hex("3a2a58") : _hex("5a9a4a");
+    QLinearGradient g(0, 0, 0, H);
+    g.setColorAt(0, land.darker(115));
+    g.setColorAt(1, land.lighter(110));
+    p.fillRect(img.rect(), g);
+    for (int i = 0; i < 40; ++i) {
+        const QPointF c(double((seed * (i + 3) * 2654435761u) % W),
+                        double((seed * (i + 11) * 40503u) % H));
+        if (voidy) {
+            glow(p, c, 16, 16, _hex("b585ff"), 0.5);
+            shade_shape(p, _star(c, 4, 12, 5), _hex("8a6ad8"), 2);
+        } else if (peaks) {
+            shade_shape(p, _poly({{c.x() - 26, c.y() + 14}, {c.x(), c.y() - 24}, {c.x() + 26, c.y() + 14}}),
+                        _hex("9aa0c8"), 3);
+        } else {
+            shade_shape(p, _ell(c, 20, 20), _hex("2f6a3a"), 3);
+        }
+    }
     static const double places[10][2] = {{0.14, 0.86}, {0.23, 0.771}, {0.31, 0.682}, {0.5, 0.593},
                                          {0.64, 0.504}, {0.73, 0.415}, {0.68, 0.326}, {0.73, 0.237},
                                          {0.79, 0.148}, {0.88, 0.059}};
