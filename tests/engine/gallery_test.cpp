@@ -10,6 +10,7 @@
 #include "engine/frame_fixture.h"
 #include "engine/outlined_text.h"
 #include "engine/paint_support.h"
+#include "support/bare_root.h"
 #include "support/test_support.h"
 
 namespace ardanel {
@@ -77,6 +78,7 @@ TEST(Gallery, SheetOfBoxesAndTextsFlatAndFramed) {
     std::filesystem::create_directories(dir);
     const QSize size(800, 420);
     const QColor back(0x19, 0x14, 0x31);
+    testing::BareRoot bare_root;  // the flat sheet without the generated frame pictures
     const QImage flat = testing::painted(size, back, _draw_sheet);
     ASSERT_TRUE(flat.save(QString::fromStdString((dir / "sheet_flat.png").string())));
 

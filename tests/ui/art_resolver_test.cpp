@@ -11,9 +11,10 @@
 #include "engine/frame_fixture.h"
 #include "net/api.h"
 #include "state/player_data.h"
-#include "bare_root.h"
+#include "support/bare_root.h"
 #include "support/test_support.h"
 #include "support/user_folder_support.h"
+#include "engine/frame_box.h"
 #include "engine/picture_cache.h"
 #include "ui/articulated_hero.h"
 #include "ui/camp_ornament.h"
@@ -384,6 +385,31 @@ TEST(PackagedArt, EveryFamilyResolvesForEveryCatalogueEntry) {
     const auto dir = testing::build_dir() / "screenshots" / "ui";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(sheet.save(QString::fromStdString((dir / "interface_art.png").string())));
+}
+
+TEST(PackagedArt, EveryFramePieceIsAvailable) {
+    const char* pieces[] = {"button",       "button_pressed", "button_alt",     "input",
+                            "panel",        "panel_light",    "tab",            "bar_rail",
+                            "bar_fill",     "card_3",         "card_4",         "card_5",
+                            "resource_pill", "nav_bar",       "nav_slot",       "nav_slot_active",
+                            "menu_panel",   "menu_line",      "menu_line_active", "menu_medallion",
+                            "badge",        "header_bar",     "panel_hollow"};
+    QImage sheet(4 * 260, 6 * 150, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(25, 20, 49));
+    QPainter p(&sheet);
+    int i = 0;
+    for (const char* piece : pieces) {
+        const auto frame = FrameBox::make(piece);
+        ASSERT_TRUE(frame.has_value()) << piece;
+        const QRectF r(QPointF(10 + 260 * (i % 4), 10 + 150 * (i / 4)),
+                       frame->geo.mode == FrameMode::Row ? QSizeF(240, 56) : QSizeF(200, 130));
+        frame->paint(p, r);
+        ++i;
+    }
+    p.end();
+    const auto dir = testing::build_dir() / "screenshots" / "ui";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(sheet.save(QString::fromStdString((dir / "frames.png").string())));
 }
 
 TEST(PackagedArt, EveryOutfitHasItsRig) {

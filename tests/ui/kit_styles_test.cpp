@@ -2,7 +2,7 @@
 // flat look and with a small frame description.
 #include <gtest/gtest.h>
 
-#include "bare_root.h"
+#include "support/bare_root.h"
 #include "kit_fixture.h"
 #include "support/test_support.h"
 #include "ui/bar.h"
@@ -31,10 +31,13 @@ QMarginsF all(double m) {
     return QMarginsF(m, m, m, m);
 }
 
+// The flat look: a root without the generated frame pictures (the framed suites lay their own
+// over it).
 class KitStyles : public ::testing::Test {
   protected:
     void SetUp() override { UIKit::set_camp(QString()); }
     void TearDown() override { UIKit::set_camp(QString()); }
+    testing::BareRoot bare_root;
 };
 
 class KitStylesFramed : public KitStyles {
@@ -303,8 +306,6 @@ TEST_F(KitStyles, ArtWithoutPictureIsAnEmptyBoxOfItsSize) {
 }
 
 TEST_F(KitStyles, EventArtCoversItsBox) {
-    // A packaged root without generated art: only the pictures below exist.
-    testing::BareRoot root;
     testing::ScopedPackagedOverride files({
         {"assets/ui/events/event_fete.png",
          testing::png_bytes(QImage(40, 20, QImage::Format_RGB32))},

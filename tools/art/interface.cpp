@@ -678,7 +678,98 @@ void _sheet(const std::vector<std::pair<std::string, QImage>>& pictures, const s
     save_png(sheet, assets + "/chibi/" + QString::fromStdString(name) + ".png");
 }
 
+// --- Frames --------------------------------------------------------------------------------
+
+struct FramePiece {
+    const char* name;
+    int w, h;
+    const char* mode;
+    int slices[4], inner[4];
+    QColor face, rim;
+    double radius;
+    bool hollow = false;
+};
+
+// A framed plate: an ink edge, a rim of its own colour with a highlight, and its face (none for
+// a hollow frame).
+QImage _frame_picture(const FramePiece& f) {
+    QImage img = canvas(f.w, f.h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer(2, 2, f.w - 4, f.h - 4);
+    QPainterPath edge = _rect(outer, f.radius);
+    const double rim = std::max(4.0, std::min(f.w, f.h) * 0.09);
+    const QRectF in = outer.adjusted(rim, rim, -rim, -rim);
+    QPainterPath hole = _rect(in, std::max(2.0, f.radius - rim));
+    p.setPen(Qt::NoPen);
+    QLinearGradient g(0, 0, 0, f.h);
+    g.setColorAt(0, f.rim.lighter(135));
+    g.setColorAt(0.5, f.rim);
+    g.setColorAt(1, f.rim.darker(140));
+    p.setBrush(g);
+    p.drawPath(f.hollow ? edge.subtracted(hole) : edge);
+    if (!f.hollow) {
+        QLinearGradient face(0, in.top(), 0, in.bottom());
+        face.setColorAt(0, f.face.lighter(118));
+        face.setColorAt(1, f.face.darker(112));
+        p.setBrush(face);
+        p.drawPath(hole);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ink(), 3));
+    p.drawPath(edge);
+    p.setPen(QPen(ink(), 2));
+    p.drawPath(hole);
+    p.setPen(QPen(QColor(255, 255, 255, 90), 2));
+    p.drawLine(QPointF(outer.left() + f.radius, outer.top() + rim * 0.45),
+               QPointF(outer.right() - f.radius, outer.top() + rim * 0.45));
+    return img;
+}
+
 }  // namespace
+
+ordered_json paint_frames(const QString& assets) {
+    const QColor gold = _hex("e0b45a"), panel = _hex("2a2348"), light = _hex("41386c");
+    const QColor rim = _hex("8a78c8"), grey = _hex("e8e8e8");
+    const std::vector<FramePiece> pieces = {
+        {"button", 240, 96, "row", {44, 24, 44, 24}, {26, 18, 26, 18}, gold, _hex("a07830"), 30},
+        {"button_pressed", 240, 96, "row", {44, 24, 44, 24}, {26, 20, 26, 16}, gold.darker(120),
+         _hex("7a5a20"), 30},
+        {"button_alt", 240, 96, "row", {44, 24, 44, 24}, {26, 18, 26, 18}, light, rim, 30},
+        {"input", 240, 80, "row", {36, 20, 36, 20}, {22, 16, 22, 16}, _hex("1b1430"), rim, 22},
+        {"tab", 200, 80, "row", {36, 20, 36, 20}, {22, 14, 22, 14}, light, rim, 24},
+        {"bar_rail", 200, 40, "row", {20, 10, 20, 10}, {6, 6, 6, 6}, _hex("120e22"), _hex("3a3060"), 18},
+        {"bar_fill", 200, 40, "row", {20, 10, 20, 10}, {6, 6, 6, 6}, grey, grey.darker(125), 18},
+        {"nav_bar", 400, 120, "row", {60, 30, 60, 30}, {30, 20, 30, 20}, panel, rim, 34},
+        {"nav_slot", 160, 120, "row", {40, 30, 40, 30}, {20, 16, 20, 16}, light, rim, 30},
+        {"nav_slot_active", 160, 120, "row", {40, 30, 40, 30}, {20, 16, 20, 16}, gold.darker(150),
+         gold, 30},
+        {"menu_line", 300, 72, "row", {40, 18, 40, 18}, {24, 12, 24, 12}, panel, rim, 22},
+        {"menu_line_active", 300, 72, "row", {40, 18, 40, 18}, {24, 12, 24, 12}, light, gold, 22},
+        {"header_bar", 300, 100, "row", {50, 26, 50, 26}, {30, 18, 30, 18}, panel, gold, 26},
+        {"resource_pill", 160, 56, "row", {28, 14, 28, 14}, {18, 8, 18, 8}, _hex("1b1430"), rim, 26},
+        {"panel", 128, 128, "nine", {40, 40, 40, 40}, {22, 22, 22, 22}, panel, rim, 26},
+        {"panel_light", 128, 128, "nine", {40, 40, 40, 40}, {22, 22, 22, 22}, light, rim, 26},
+        {"panel_hollow", 128, 128, "nine", {40, 40, 40, 40}, {22, 22, 22, 22}, panel, gold, 26, true},
+        {"menu_panel", 128, 128, "nine", {40, 40, 40, 40}, {22, 22, 22, 22}, panel, gold, 26},
+        {"card_3", 128, 160, "nine", {40, 40, 40, 40}, {18, 18, 18, 18}, light, _hex("6f9fea"), 24},
+        {"card_4", 128, 160, "nine", {40, 40, 40, 40}, {18, 18, 18, 18}, light, _hex("b585ff"), 24},
+        {"card_5", 128, 160, "nine", {40, 40, 40, 40}, {18, 18, 18, 18}, light, _hex("f2c45f"), 24},
+        {"menu_medallion", 160, 160, "fit", {0, 0, 0, 0}, {24, 24, 24, 24}, panel, gold, 80},
+        {"badge", 64, 64, "fit", {0, 0, 0, 0}, {8, 8, 8, 8}, _hex("ee6b80"), _hex("a03048"), 32},
+    };
+    ordered_json description = ordered_json::object();
+    for (const FramePiece& f : pieces) {
+        save_png(_frame_picture(f), assets + "/ui/frames/" + f.name + ".png");
+        ordered_json e = {{"size", {f.w, f.h}},
+                          {"slices", {f.slices[0], f.slices[1], f.slices[2], f.slices[3]}},
+                          {"inner", {f.inner[0], f.inner[1], f.inner[2], f.inner[3]}},
+                          {"mode", f.mode}};
+        if (std::string(f.name) == "header_bar") e["center"] = {130, 170};
+        description[f.name] = e;
+    }
+    return description;
+}
 
 std::vector<std::string> outfits(const Catalogues& c) {
     return _pieces(c, "outfit");

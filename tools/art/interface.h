@@ -25,4 +25,8 @@ std::vector<std::string> outfits(const Catalogues& c);
 // interface atlas description (art id -> sheet and region).
 nlohmann::ordered_json paint_interface(const Catalogues& c, const QString& assets);
 
+// Paints the frame pictures of every framed piece below assets/ui/frames and answers the frame
+// description (piece -> size, slices, inner area and mode).
+nlohmann::ordered_json paint_frames(const QString& assets);
+
 }  // namespace art

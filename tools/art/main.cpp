@@ -279,7 +279,8 @@ int main(int argc, char** argv) {
     _atlas_sheet(others, "painted_monsters", assets, atlas);
 
     if (!_write(rigs, assets + "/chibi/rigs.json") || !_write(atlas, assets + "/chibi/atlas.json") ||
-        !_write(interface, assets + "/chibi/interface.json"))
+        !_write(interface, assets + "/chibi/interface.json") ||
+        !_write(paint_frames(assets), assets + "/ui/frames.json"))
         return 1;
     return 0;
 }
