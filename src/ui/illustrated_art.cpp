@@ -1,6 +1,7 @@
 #include "illustrated_art.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -44,9 +45,9 @@ Cache& _cache() {
         bool numbers = true;
         for (int i = 0; i < 4; ++i) numbers = numbers && r[i].is_number();
         if (!numbers) continue;
-        auto px = [&](int i) {
+        auto px = [&](int i) {  // far outside any sheet stays far outside, without overflow
             const double v = r[i].get<double>();
-            return std::isfinite(v) ? int(std::clamp(std::lround(v), -1000000L, 1000000L)) : 0;
+            return std::isfinite(v) ? int(std::lround(std::clamp(v, -1e6, 1e6))) : 0;
         };
         c.entries.insert(QString::fromStdString(it.key()),
                          {QString::fromStdString(sheet.get<std::string>()),

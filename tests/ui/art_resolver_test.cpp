@@ -53,6 +53,8 @@ class Resolver : public ::testing::Test {
             {"tst_outside", {{"sheet", "tst_ui"}, {"region", {100, 100, 8, 8}}}},
             {"tst_escape", {{"sheet", "../chibi/tst_ui"}, {"region", {0, 0, 8, 8}}}},
             {"tst_number", 3},
+            {"tst_huge", {{"sheet", "tst_ui"}, {"region", {1e300, -1e300, 1e300, 8}}}},
+            {"tst_nosheet", {{"sheet", "tst_missing"}, {"region", {0, 0, 8, 8}}}},
             {"tst_types", {{"sheet", 1}, {"region", "x"}}},
         };
         const Record painted = {
@@ -74,6 +76,7 @@ class Resolver : public ::testing::Test {
             {"assets/visuals/tst_both.png", png_bytes(_solid(5, 5, Qt::white))},
             {"assets/visuals/tst_visual.png", png_bytes(_solid(6, 6, Qt::white))},
             {"assets/visuals/tst_outside.png", png_bytes(_solid(7, 7, Qt::white))},
+            {"assets/visuals/tst_nosheet.png", png_bytes(_solid(4, 4, Qt::white))},
             {"assets/visuals/event_nuit.png", png_bytes(_solid(9, 9, Qt::white))},
             {"assets/visuals/Tst_upper.png", png_bytes(_solid(9, 9, Qt::white))},
         };
@@ -96,6 +99,8 @@ TEST_F(Resolver, LookupOrder) {
         {"icon_wide", {8, 8}, true},          // a region clipped to its sheet
         {"tst_outside", {7, 7}, true},        // a region off the sheet: the next steps
         {"tst_escape", {}, true},             // a sheet name that would leave its folder
+        {"tst_nosheet", {4, 4}, true},        // a missing sheet: the next steps
+        {"tst_huge", {}, true},               // numbers beyond any sheet
         {"tst_types", {}, false},             // an entry of the wrong types is no entry
         {"portrait_brann", {50, 50}, false},  // painted art (ceil(43 / 0.86) = 50)
         {"brann", {50, 50}, false},

@@ -224,6 +224,12 @@ std::map<std::string, std::string> anime_files(const std::string& description) {
     return files;
 }
 
+void render(QWidget& w) {
+    QImage shot(w.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    w.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
 // The figure's body, built at once.
 struct Built {
     explicit Built(Record av) {
@@ -280,6 +286,29 @@ TEST(AvatarAnime, LayersOfTheFaceHairAndHats) {
         Built b(av);
         EXPECT_FALSE(b.rig()->bone("cape")->has_picture());
     }
+}
+
+TEST(AvatarAnime, BrokenPartsLeaveTheirPlaceBare) {
+    Record d = anime_avatar();
+    d["hair"]["court"]["region"] = "partout";          // not a rectangle: no such part
+    d["cape"]["cape_aube"]["region"] = {900, 900, 8, 8};  // off the parts picture
+    d["head"]["capuche"]["rect"] = {1, 2};
+    d["faces"] = 3;
+    testing::ScopedPackagedOverride files(anime_files(d.dump()));
+    Record av = look();
+    av["hair"] = "court";
+    av["head"] = "capuche";
+    av["cape"] = "cape_aube";
+    Built b(av);
+    ASSERT_TRUE(b.s.body()->anime());
+    EXPECT_EQ(b.rig()->bone("avatar_hair"), nullptr);
+    EXPECT_EQ(b.rig()->bone("avatar_hat_back"), nullptr);
+    EXPECT_EQ(b.rig()->bone("avatar_hat"), nullptr);
+    EXPECT_FALSE(b.rig()->bone("cape")->has_picture());
+    Node2D* face = b.rig()->bone("avatar_face");
+    ASSERT_NE(face, nullptr);  // no face sizes: an empty face box draws nothing
+    EXPECT_TRUE(face->box().isEmpty());
+    render(b.s);
 }
 
 TEST(AvatarAnime, WithoutAUsableDescriptionEveryOutfitIsClassic) {
