@@ -26,7 +26,8 @@ void BM_TwentyAvatarsFrame(benchmark::State& state) {
         Record av = CosmeticConfig::default_avatar();
         for (auto it = items.begin(); it != items.end(); ++it)
             if (it.value().is_array() && !it.value().empty())
-                av[it.key()] = it.value()[size_t(i * 7 + int(it.key().size())) % it.value().size()]["id"];
+                av[it.key()] =
+                    it.value()[size_t(i * 7 + int(it.key().size())) % it.value().size()]["id"];
         auto s = std::make_unique<AvatarSprite>();
         s->setup(av, 3);
         s->walking = true;

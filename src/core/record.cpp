@@ -129,6 +129,30 @@ Record parse_json(std::string_view text) {
     return Record::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
 }
 
+Record parse_json(std::string_view text, int max_depth) {
+    int depth = 0;
+    bool in_text = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (in_text) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_text = false;
+            }
+        } else if (c == '"') {
+            in_text = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) return Record(Record::value_t::discarded);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return parse_json(text);
+}
+
 std::string dump_json(const Record& rec, int indent) {
     try {
         return rec.dump(indent, ' ', false, Record::error_handler_t::replace);

@@ -38,6 +38,9 @@ Record normalized(Record rec);
 
 // Parses JSON text; anything unparsable gives a discarded value (`is_discarded()`), never throws.
 Record parse_json(std::string_view text);
+// The same for outside text: deeper than `max_depth` nested lists and objects is unreadable too
+// (checked before parsing, so 100 000 brackets never reach the parser's recursion).
+Record parse_json(std::string_view text, int max_depth);
 // Writes a record as JSON text (indent < 0: compact); invalid UTF-8 is replaced, never throws.
 std::string dump_json(const Record& rec, int indent = -1);
 

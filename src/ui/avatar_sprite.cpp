@@ -67,10 +67,10 @@ QHash<QString, AnimePart> _parts(const Record& table) {
         const auto rect = _four(e.value("rect", Record()));
         if (!region || !rect) continue;
         const Record layer = e.value("layer", Record());
-        out.insert(QString::fromStdString(it.key()),
-                   {region->toAlignedRect(), *rect,
-                    layer.is_string() ? QString::fromStdString(layer.get<std::string>())
-                                      : QString()});
+        out.insert(
+            QString::fromStdString(it.key()),
+            {region->toAlignedRect(), *rect,
+             layer.is_string() ? QString::fromStdString(layer.get<std::string>()) : QString()});
     }
     return out;
 }
@@ -138,9 +138,12 @@ QRectF ChibiAvatar::head_box() {
 
 QRectF ChibiAvatar::hair_box(const QString& cut) {
     static const QHash<QString, QRectF> boxes = {
-        {QStringLiteral("court"), {-28, -42, 56, 53}},  {QStringLiteral("long"), {-28, -42, 56, 70}},
-        {QStringLiteral("piques"), {-31, -44, 62, 59}}, {QStringLiteral("queue"), {-28, -42, 56, 57}},
-        {QStringLiteral("tresse"), {-28, -42, 56, 77}}, {QStringLiteral("rase"), {-26, -42, 52, 23}},
+        {QStringLiteral("court"), {-28, -42, 56, 53}},
+        {QStringLiteral("long"), {-28, -42, 56, 70}},
+        {QStringLiteral("piques"), {-31, -44, 62, 59}},
+        {QStringLiteral("queue"), {-28, -42, 56, 57}},
+        {QStringLiteral("tresse"), {-28, -42, 56, 77}},
+        {QStringLiteral("rase"), {-26, -42, 52, 23}},
     };
     return boxes.value(cut, QRectF(-28, -42, 56, 53));  // another cut: the short one's box
 }
@@ -255,9 +258,10 @@ bool ChibiAvatar::_dress_anime() {
     const bool hat_behind = has_hat && hat->layer == QLatin1String("back");
     // Back layer, on the hair bone: a hood behind the face, then the face.
     if (_rig->add_bone(QStringLiteral("avatar_back"), QStringLiteral("hair"))) {
-        if (hat_behind && _rig->add_bone(QStringLiteral("avatar_hat_back"),
-                                         QStringLiteral("avatar_back")))
-            _rig->replace_art(QStringLiteral("avatar_hat_back"), _cut(d, *hat), face_box(hat->rect));
+        if (hat_behind &&
+            _rig->add_bone(QStringLiteral("avatar_hat_back"), QStringLiteral("avatar_back")))
+            _rig->replace_art(QStringLiteral("avatar_hat_back"), _cut(d, *hat),
+                              face_box(hat->rect));
         const QSizeF face = d.faces.value(skin, d.faces.value(QStringLiteral("warm")));
         if (_rig->add_bone(QStringLiteral("avatar_face"), QStringLiteral("avatar_back")))
             _rig->replace_art(QStringLiteral("avatar_face"),
@@ -277,8 +281,7 @@ bool ChibiAvatar::_dress_anime() {
     }
     const auto c = d.cape.constFind(cape);
     if (!cape.isEmpty() && c != d.cape.constEnd())
-        _rig->replace_art(QStringLiteral("cape"), _cut(d, *c),
-                          c->rect.translated(0, -2));
+        _rig->replace_art(QStringLiteral("cape"), _cut(d, *c), c->rect.translated(0, -2));
     else
         _rig->replace_art(QStringLiteral("cape"), QImage(), {});
     _rig->replace_art(QStringLiteral("weapon"),

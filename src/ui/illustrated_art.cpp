@@ -49,9 +49,9 @@ Cache& _cache() {
             const double v = r[i].get<double>();
             return std::isfinite(v) ? int(std::lround(std::clamp(v, -1e6, 1e6))) : 0;
         };
-        c.entries.insert(QString::fromStdString(it.key()),
-                         {QString::fromStdString(sheet.get<std::string>()),
-                          QRect(px(0), px(1), px(2), px(3))});
+        c.entries.insert(
+            QString::fromStdString(it.key()),
+            {QString::fromStdString(sheet.get<std::string>()), QRect(px(0), px(1), px(2), px(3))});
     }
     return c;
 }

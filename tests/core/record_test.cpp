@@ -44,5 +44,23 @@ TEST(Record, ParseAndDumpAreSafe) {
     EXPECT_NO_THROW(dump_json(bad));
 }
 
+TEST(Record, DepthLimitedParse) {
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += "1";
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    EXPECT_FALSE(parse_json(nested(64, "[", "]"), 64).is_discarded());
+    EXPECT_TRUE(parse_json(nested(65, "[", "]"), 64).is_discarded());
+    EXPECT_TRUE(parse_json(nested(65, "{\"a\":", "}"), 64).is_discarded());
+    EXPECT_TRUE(parse_json(std::string(100000, '['), 64).is_discarded());
+    // Brackets inside texts, escaped quotes included, are not nesting.
+    const std::string text = "{\"t\": \"[[[[\\\"[[[[\"}";
+    EXPECT_EQ(parse_json(text, 1)["t"], "[[[[\"[[[[");
+    EXPECT_TRUE(parse_json("{\"a\": ", 64).is_discarded());
+}
+
 }  // namespace
 }  // namespace ardanel

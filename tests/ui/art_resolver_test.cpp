@@ -8,14 +8,15 @@
 #include <set>
 
 #include "core/packaged_files.h"
+#include "engine/frame_box.h"
 #include "engine/frame_fixture.h"
+#include "engine/picture_cache.h"
 #include "net/api.h"
 #include "state/player_data.h"
 #include "support/bare_root.h"
+#include "support/test_output.h"
 #include "support/test_support.h"
 #include "support/user_folder_support.h"
-#include "engine/frame_box.h"
-#include "engine/picture_cache.h"
 #include "ui/articulated_hero.h"
 #include "ui/camp_ornament.h"
 #include "ui/illustrated_art.h"
@@ -220,8 +221,8 @@ TEST_F(Resolver, HeaderAndBackdropAreBanners) {
                   .dump());
     std::unique_ptr<QWidget> header(InteriorArt::header("quests", "Quêtes", "Chaque jour"));
     EXPECT_EQ(header->minimumHeight(), 126);
-    auto* banner = dynamic_cast<InteriorArt::Scenery*>(
-        header->findChild<QWidget*>("DecorInterieur"));
+    auto* banner =
+        dynamic_cast<InteriorArt::Scenery*>(header->findChild<QWidget*>("DecorInterieur"));
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->banner);
     EXPECT_EQ(_index(banner), 0);
@@ -233,8 +234,8 @@ TEST_F(Resolver, HeaderAndBackdropAreBanners) {
     header->show();
     QApplication::processEvents();
     EXPECT_EQ(banner->geometry(), QRect(0, 0, 600, 126));
-    header->grab().save(QString::fromStdString(
-        (testing::build_dir() / "screenshots" / "ui" / "interior_header.png").string()));
+    header->grab().save(
+        QString::fromStdString(testing::screenshot_path("interior_header").string()));
 
     std::unique_ptr<StylePanel> panel(UIKit::panel(UIKit::COL_PANEL));
     auto* inside = new QVBoxLayout(panel.get());
@@ -336,9 +337,9 @@ std::vector<std::string> _packaged_ids() {
         add(std::string("icon_") + s);
     for (const char* screen : {"home", "combat", "team", "social", "quests", "gacha"})
         add(std::string("icon_nav_") + screen);
-    for (const char* m : {"mail", "news", "chat", "support", "friends", "wardrobe", "trials",
-                          "achievements", "settings", "shop", "shards", "install", "sound",
-                          "graphics", "account"})
+    for (const char* m :
+         {"mail", "news", "chat", "support", "friends", "wardrobe", "trials", "achievements",
+          "settings", "shop", "shards", "install", "sound", "graphics", "account"})
         add(std::string("icon_menu_") + m);
     const Record gear = PackagedFiles::data("gear");
     for (const char* table : {"slots", "runes"})
@@ -347,16 +348,19 @@ std::vector<std::string> _packaged_ids() {
     for (const char* room : {"gacha", "quests", "shop", "social", "team", "wardrobe"})
         add(std::string("interior_") + room);
     const Record items = PackagedFiles::data("cosmetics")["items"];
-    const std::map<std::string, std::string> parts = {
-        {"skin", "head"}, {"hair", "fringe"}, {"head", "hat"}, {"cape", "cape"}, {"weapon", "weapon"}};
+    const std::map<std::string, std::string> parts = {{"skin", "head"},
+                                                      {"hair", "fringe"},
+                                                      {"head", "hat"},
+                                                      {"cape", "cape"},
+                                                      {"weapon", "weapon"}};
     for (const auto& [slot, part] : parts)
         for (const auto& piece : _ids(items[slot]))
             if (!piece.empty()) add("avatar_" + part + "_" + piece);
     add("event_default");
     for (const auto& e : _ids(PackagedFiles::data("events")["events"])) add("event_" + e);
-    for (const char* story : {"story_forest_start", "story_void_start", "news_trials", "raid_hall",
-                              "story_chevalier", "story_gardien", "story_heraut", "raid_seraphin",
-                              "raid_neant"})
+    for (const char* story :
+         {"story_forest_start", "story_void_start", "news_trials", "raid_hall", "story_chevalier",
+          "story_gardien", "story_heraut", "raid_seraphin", "raid_neant"})
         add(story);
     return ids;
 }
@@ -382,23 +386,39 @@ TEST(PackagedArt, EveryFamilyResolvesForEveryCatalogueEntry) {
         p.drawImage(UIKit::art_rect(art.size(), box.size()).translated(box.topLeft()), art);
     }
     // The chapter maps and landscapes by name.
-    for (const char* name : {"forest", "peaks", "void", "tower", "arena", "map_forest",
-                             "map_peaks", "map_void"})
+    for (const char* name :
+         {"forest", "peaks", "void", "tower", "arena", "map_forest", "map_peaks", "map_void"})
         EXPECT_FALSE(PictureCache::image(QStringLiteral("assets/chibi/%1.png").arg(name)).isNull())
             << name;
     p.end();
-    const auto dir = testing::build_dir() / "screenshots" / "ui";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(sheet.save(QString::fromStdString((dir / "interface_art.png").string())));
+    EXPECT_TRUE(
+        sheet.save(QString::fromStdString(testing::screenshot_path("interface_art").string())));
 }
 
 TEST(PackagedArt, EveryFramePieceIsAvailable) {
-    const char* pieces[] = {"button",       "button_pressed", "button_alt",     "input",
-                            "panel",        "panel_light",    "tab",            "bar_rail",
-                            "bar_fill",     "card_3",         "card_4",         "card_5",
-                            "resource_pill", "nav_bar",       "nav_slot",       "nav_slot_active",
-                            "menu_panel",   "menu_line",      "menu_line_active", "menu_medallion",
-                            "badge",        "header_bar",     "panel_hollow"};
+    const char* pieces[] = {"button",
+                            "button_pressed",
+                            "button_alt",
+                            "input",
+                            "panel",
+                            "panel_light",
+                            "tab",
+                            "bar_rail",
+                            "bar_fill",
+                            "card_3",
+                            "card_4",
+                            "card_5",
+                            "resource_pill",
+                            "nav_bar",
+                            "nav_slot",
+                            "nav_slot_active",
+                            "menu_panel",
+                            "menu_line",
+                            "menu_line_active",
+                            "menu_medallion",
+                            "badge",
+                            "header_bar",
+                            "panel_hollow"};
     QImage sheet(4 * 260, 6 * 150, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(25, 20, 49));
     QPainter p(&sheet);
@@ -412,9 +432,7 @@ TEST(PackagedArt, EveryFramePieceIsAvailable) {
         ++i;
     }
     p.end();
-    const auto dir = testing::build_dir() / "screenshots" / "ui";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(sheet.save(QString::fromStdString((dir / "frames.png").string())));
+    EXPECT_TRUE(sheet.save(QString::fromStdString(testing::screenshot_path("frames").string())));
 }
 
 TEST(PackagedArt, EveryOutfitHasItsRig) {

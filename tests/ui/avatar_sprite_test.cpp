@@ -1,6 +1,8 @@
 // Avatar figures: size, feet and shadow, the wave and the walk under the motion switch, the
 // illustration of town characters, the anime figure on a fixture, and every look of the
 // packaged cosmetics.
+#include "ui/avatar_sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -9,9 +11,9 @@
 #include "core/rng.h"
 #include "figure_fixture.h"
 #include "rules/cosmetic_config.h"
+#include "support/test_output.h"
 #include "support/test_support.h"
 #include "ui/articulated_hero.h"
-#include "ui/avatar_sprite.h"
 #include "ui/illustrated_art.h"
 
 namespace ardanel {
@@ -218,7 +220,7 @@ std::map<std::string, std::string> anime_files(const std::string& description) {
     Record faces = Record::object();
     for (const char* skin : {"warm", "ash", "dark"})
         faces[std::string("avatar_anime_head_") + skin] = {{"sheet", "tst_parts"},
-                                                          {"region", testing::cell(5)}};
+                                                           {"region", testing::cell(5)}};
     files["assets/chibi/interface.json"] = faces.dump();
     files["assets/chibi/avatar_anime_parts.png"] = png_bytes(testing::part_sheet());
     return files;
@@ -290,7 +292,7 @@ TEST(AvatarAnime, LayersOfTheFaceHairAndHats) {
 
 TEST(AvatarAnime, BrokenPartsLeaveTheirPlaceBare) {
     Record d = anime_avatar();
-    d["hair"]["court"]["region"] = "partout";          // not a rectangle: no such part
+    d["hair"]["court"]["region"] = "partout";             // not a rectangle: no such part
     d["cape"]["cape_aube"]["region"] = {900, 900, 8, 8};  // off the parts picture
     d["head"]["capuche"]["rect"] = {1, 2};
     d["faces"] = 3;
@@ -312,9 +314,8 @@ TEST(AvatarAnime, BrokenPartsLeaveTheirPlaceBare) {
 }
 
 TEST(AvatarAnime, WithoutAUsableDescriptionEveryOutfitIsClassic) {
-    for (const std::string& text :
-         {std::string(), std::string("not json"), std::string("[1, 2]"),
-          Record{{"faces", {{"warm", {0, 0, 4, 4}}}}}.dump()}) {
+    for (const std::string& text : {std::string(), std::string("not json"), std::string("[1, 2]"),
+                                    Record{{"faces", {{"warm", {0, 0, 4, 4}}}}}.dump()}) {
         testing::ScopedPackagedOverride files(anime_files(text));
         Built b(look());
         EXPECT_FALSE(b.s.body()->anime()) << text;
@@ -366,9 +367,7 @@ TEST(PackagedAvatars, EveryPieceOnEveryOutfitDrawsACompleteFigure) {
         p.drawImage(QRect(int(i % per_row) * cell, int(i / per_row) * cell, cell, cell), shot);
     }
     p.end();
-    const auto dir = testing::build_dir() / "screenshots" / "ui";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(sheet.save(QString::fromStdString((dir / "avatars.png").string())));
+    EXPECT_TRUE(sheet.save(QString::fromStdString(testing::screenshot_path("avatars").string())));
 }
 
 }  // namespace

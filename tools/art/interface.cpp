@@ -257,8 +257,19 @@ void _ring(QPainter& p, const QColor& c) {
     }
 }
 void _shirt(QPainter& p, const QColor& c) {
-    _fill(p, _poly({{30, 14}, {42, 20}, {58, 20}, {70, 14}, {92, 32}, {80, 46}, {72, 40}, {72, 90},
-                    {28, 90}, {28, 40}, {20, 46}, {8, 32}}),
+    _fill(p,
+          _poly({{30, 14},
+                 {42, 20},
+                 {58, 20},
+                 {70, 14},
+                 {92, 32},
+                 {80, 46},
+                 {72, 40},
+                 {72, 90},
+                 {28, 90},
+                 {28, 40},
+                 {20, 46},
+                 {8, 32}}),
           c);
 }
 void _trophy(QPainter& p, const QColor& c) {
@@ -321,8 +332,17 @@ void _medal(QPainter& p, const QColor& c) {
     _fill(p, _star({50, 66}, 5, 13, 6), c.lighter(130));
 }
 void _armour(QPainter& p, const QColor& c) {
-    _fill(p, _poly({{26, 12}, {40, 18}, {60, 18}, {74, 12}, {90, 30}, {76, 44}, {72, 90}, {28, 90},
-                    {24, 44}, {10, 30}}),
+    _fill(p,
+          _poly({{26, 12},
+                 {40, 18},
+                 {60, 18},
+                 {74, 12},
+                 {90, 30},
+                 {76, 44},
+                 {72, 90},
+                 {28, 90},
+                 {24, 44},
+                 {10, 30}}),
           c);
     _fill(p, _rect(QRectF(38, 36, 24, 30), 4), c.lighter(125));
 }
@@ -379,8 +399,8 @@ QImage _room(const std::string& key, uint64_t seed) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     static const std::map<std::string, const char*> walls = {
-        {"gacha", "3a2f6e"}, {"quests", "5a4030"}, {"shop", "40304a"},
-        {"social", "2f3f5e"}, {"team", "4a3a2e"},  {"wardrobe", "5a3050"}};
+        {"gacha", "3a2f6e"},  {"quests", "5a4030"}, {"shop", "40304a"},
+        {"social", "2f3f5e"}, {"team", "4a3a2e"},   {"wardrobe", "5a3050"}};
     const auto w = walls.find(key);
     const QColor wall = _hex(w == walls.end() ? "3a3050" : w->second);
     QLinearGradient g(0, 0, 0, H);
@@ -418,7 +438,8 @@ QImage _room(const std::string& key, uint64_t seed) {
     } else if (key == "social") {
         for (int i = 0; i < 3; ++i) {
             const double x = c.x() - 120 + i * 120;
-            shade_shape(p, _poly({{x - 30, 50}, {x + 30, 50}, {x + 30, 180}, {x, 160}, {x - 30, 180}}),
+            shade_shape(p,
+                        _poly({{x - 30, 50}, {x + 30, 50}, {x + 30, 180}, {x, 160}, {x - 30, 180}}),
                         QColor::fromHsv(int((seed + i * 97) % 360), 140, 200), 4);
         }
     } else if (key == "team") {
@@ -458,7 +479,8 @@ Look _piece_look(const std::string& id) {
 
 // A piece painted in its box: rig units of the piece's bone map onto the picture.
 QImage _piece(const QRectF& box, const std::function<void(QPainter&)>& paint) {
-    QImage img = canvas(int(std::ceil(box.width() * PIECE_PX)), int(std::ceil(box.height() * PIECE_PX)));
+    QImage img =
+        canvas(int(std::ceil(box.width() * PIECE_PX)), int(std::ceil(box.height() * PIECE_PX)));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(PIECE_PX, PIECE_PX);
@@ -482,17 +504,18 @@ QImage _trimmed(const std::function<void(QPainter&)>& paint) {
 
 QRectF _hair_box(const std::string& cut) {
     static const std::map<std::string, QRectF> b = {
-        {"court", {-28, -42, 56, 53}},  {"long", {-28, -42, 56, 70}}, {"piques", {-31, -44, 62, 59}},
-        {"queue", {-28, -42, 56, 57}},  {"tresse", {-28, -42, 56, 77}}, {"rase", {-26, -42, 52, 23}}};
+        {"court", {-28, -42, 56, 53}},  {"long", {-28, -42, 56, 70}},
+        {"piques", {-31, -44, 62, 59}}, {"queue", {-28, -42, 56, 57}},
+        {"tresse", {-28, -42, 56, 77}}, {"rase", {-26, -42, 52, 23}}};
     auto it = b.find(cut);
     return it == b.end() ? QRectF(-28, -42, 56, 53) : it->second;
 }
 
 QRectF _hat_box(const std::string& head) {
     static const std::map<std::string, QRectF> b = {
-        {"capuche", {-27, -43, 54, 55}}, {"chapeau", {-34, -54, 68, 34}},
-        {"heaume", {-27, -45, 54, 54}},  {"aureole", {-25, -52, 50, 18}},
-        {"cornes", {-28, -54, 56, 32}},  {"masque", {-21, -18, 42, 20}},
+        {"capuche", {-27, -43, 54, 55}},         {"chapeau", {-34, -54, 68, 34}},
+        {"heaume", {-27, -45, 54, 54}},          {"aureole", {-25, -52, 50, 18}},
+        {"cornes", {-28, -54, 56, 32}},          {"masque", {-21, -18, 42, 20}},
         {"couronne_soleil", {-23, -52, 46, 27}}, {"couronne_neant", {-23, -52, 46, 27}},
         {"chapeau_nuit", {-34, -54, 68, 34}}};
     auto it = b.find(head);
@@ -530,7 +553,8 @@ std::vector<std::string> _pieces(const Catalogues& c, const char* slot) {
 // --- Landscapes and maps ---------------------------------------------------------------
 
 double _noise(uint64_t seed, double x) {
-    return 0.5 * std::sin(x * 0.011 + double(seed % 97)) + 0.3 * std::sin(x * 0.027 + double(seed % 13)) +
+    return 0.5 * std::sin(x * 0.011 + double(seed % 97)) +
+           0.3 * std::sin(x * 0.027 + double(seed % 13)) +
            0.2 * std::sin(x * 0.061 + double(seed % 7));
 }
 
@@ -552,23 +576,36 @@ QImage _landscape(const std::string& name, int W, int H) {
     const bool forest = name.find("forest") != std::string::npos;
     const bool peaks = name.find("peaks") != std::string::npos;
     const bool voidy = name.find("void") != std::string::npos;
-    QColor sky_top = forest ? _hex("5a8ac8") : peaks ? _hex("8aa8d8") : voidy ? _hex("1a1030") : _hex("3a3060");
-    QColor sky_low = forest ? _hex("c8e0b0") : peaks ? _hex("f0e0d0") : voidy ? _hex("5a3080") : _hex("c08060");
-    QColor ground = forest ? _hex("4a8a4a") : peaks ? _hex("8a8aa0") : voidy ? _hex("3a2058") : _hex("a07850");
+    QColor sky_top = forest  ? _hex("5a8ac8")
+                     : peaks ? _hex("8aa8d8")
+                     : voidy ? _hex("1a1030")
+                             : _hex("3a3060");
+    QColor sky_low = forest  ? _hex("c8e0b0")
+                     : peaks ? _hex("f0e0d0")
+                     : voidy ? _hex("5a3080")
+                             : _hex("c08060");
+    QColor ground = forest  ? _hex("4a8a4a")
+                    : peaks ? _hex("8a8aa0")
+                    : voidy ? _hex("3a2058")
+                            : _hex("a07850");
     QLinearGradient g(0, 0, 0, H);
     g.setColorAt(0, sky_top);
     g.setColorAt(1, sky_low);
     p.fillRect(img.rect(), g);
     if (voidy)
         for (int i = 0; i < 60; ++i)
-            glow(p, {double((seed * (i + 3) * 2654435761u) % W), double((seed * (i + 7) * 40503u) % H)},
-                 3, 3, Qt::white, 0.8);
+            glow(
+                p,
+                {double((seed * (i + 3) * 2654435761u) % W), double((seed * (i + 7) * 40503u) % H)},
+                3, 3, Qt::white, 0.8);
     if (peaks)
         for (int i = 0; i < 5; ++i) {
             const double x = W * (0.1 + 0.2 * i), top = H * (0.18 + 0.08 * (i % 2));
-            shade_shape(p, _poly({{x - W * 0.16, H * 0.7}, {x, top}, {x + W * 0.16, H * 0.7}}), _hex("9aa0c8"), 3);
-            shade_shape(p, _poly({{x - W * 0.04, top + H * 0.1}, {x, top}, {x + W * 0.04, top + H * 0.1}}),
-                        Qt::white, 2);
+            shade_shape(p, _poly({{x - W * 0.16, H * 0.7}, {x, top}, {x + W * 0.16, H * 0.7}}),
+                        _hex("9aa0c8"), 3);
+            shade_shape(
+                p, _poly({{x - W * 0.04, top + H * 0.1}, {x, top}, {x + W * 0.04, top + H * 0.1}}),
+                Qt::white, 2);
         }
     _hills(p, W, H, H * 0.62, H * 0.06, _mix(ground, sky_low, 0.45), seed);
     _hills(p, W, H, H * 0.74, H * 0.05, ground, seed + 1);
@@ -579,14 +616,17 @@ QImage _landscape(const std::string& name, int W, int H) {
         }
     if (name.find("tower") != std::string::npos) {
         shade_shape(p, _rect(QRectF(W * 0.42, H * 0.12, W * 0.16, H * 0.66), 6), _hex("8a7a9a"), 4);
-        shade_shape(p, _poly({{W * 0.4, H * 0.14}, {W * 0.5, H * 0.02}, {W * 0.6, H * 0.14}}), _hex("6a4a8a"), 4);
+        shade_shape(p, _poly({{W * 0.4, H * 0.14}, {W * 0.5, H * 0.02}, {W * 0.6, H * 0.14}}),
+                    _hex("6a4a8a"), 4);
     }
     if (name.find("arena") != std::string::npos)
         shade_shape(p, _ell({W * 0.5, H * 0.86}, W * 0.42, H * 0.1), _hex("c8a070"), 4);
     if (voidy)
         for (int i = 0; i < 4; ++i)
-            shade_shape(p, _poly({{W * (0.15 + 0.22 * i) - 30, H * 0.4}, {W * (0.15 + 0.22 * i) + 30, H * 0.4},
-                                  {W * (0.15 + 0.22 * i), H * 0.52}}),
+            shade_shape(p,
+                        _poly({{W * (0.15 + 0.22 * i) - 30, H * 0.4},
+                               {W * (0.15 + 0.22 * i) + 30, H * 0.4},
+                               {W * (0.15 + 0.22 * i), H * 0.52}}),
                         _hex("5a4070"), 3);
     return img;
 }
@@ -613,13 +653,14 @@ QImage _map(const std::string& name) {
             glow(p, c, 16, 16, _hex("b585ff"), 0.5);
             shade_shape(p, _star(c, 4, 12, 5), _hex("8a6ad8"), 2);
         } else if (peaks) {
-            shade_shape(p, _poly({{c.x() - 26, c.y() + 14}, {c.x(), c.y() - 24}, {c.x() + 26, c.y() + 14}}),
-                        _hex("9aa0c8"), 3);
+            shade_shape(
+                p, _poly({{c.x() - 26, c.y() + 14}, {c.x(), c.y() - 24}, {c.x() + 26, c.y() + 14}}),
+                _hex("9aa0c8"), 3);
         } else {
             shade_shape(p, _ell(c, 20, 20), _hex("2f6a3a"), 3);
         }
     }
-    static const double places[10][2] = {{0.14, 0.86}, {0.23, 0.771}, {0.31, 0.682}, {0.5, 0.593},
+    static const double places[10][2] = {{0.14, 0.86},  {0.23, 0.771}, {0.31, 0.682}, {0.5, 0.593},
                                          {0.64, 0.504}, {0.73, 0.415}, {0.68, 0.326}, {0.73, 0.237},
                                          {0.79, 0.148}, {0.88, 0.059}};
     QPainterPath road(QPointF(places[0][0] * W, H));
@@ -629,7 +670,8 @@ QImage _map(const std::string& name) {
     p.drawPath(road);
     p.setPen(QPen(_hex("d8c090"), 30, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(road);
-    for (const auto& pl : places) shade_shape(p, _ell({pl[0] * W, pl[1] * H}, 26, 14), _hex("b09060"), 3);
+    for (const auto& pl : places)
+        shade_shape(p, _ell({pl[0] * W, pl[1] * H}, 26, 14), _hex("b09060"), 3);
     return img;
 }
 
@@ -640,7 +682,8 @@ QImage _event(const std::string& id) {
     QImage img = canvas(W, H);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor a = QColor::fromHsv(int(seed % 360), 140, 120), b = QColor::fromHsv(int((seed / 7) % 360), 120, 220);
+    const QColor a = QColor::fromHsv(int(seed % 360), 140, 120),
+                 b = QColor::fromHsv(int((seed / 7) % 360), 120, 220);
     QLinearGradient g(0, 0, W, H);
     g.setColorAt(0, a);
     g.setColorAt(1, b);
@@ -648,7 +691,8 @@ QImage _event(const std::string& id) {
     glow(p, {W * 0.5, H * 0.5}, W * 0.4, H * 0.5, Qt::white, 0.35);
     const bool lanterns = id.find("lanterne") != std::string::npos;
     for (int i = 0; i < 9; ++i) {
-        const QPointF c((seed * (i + 1) * 2654435761u) % W, 40 + (seed * (i + 5) * 40503u) % (H - 80));
+        const QPointF c((seed * (i + 1) * 2654435761u) % W,
+                        40 + (seed * (i + 5) * 40503u) % (H - 80));
         if (lanterns) {
             glow(p, c, 28, 28, _hex("f6b04a"), 0.7);
             shade_shape(p, _rect(QRectF(c.x() - 12, c.y() - 16, 24, 32), 8), _hex("f07d5c"), 3);
@@ -733,24 +777,63 @@ ordered_json paint_frames(const QString& assets) {
     const QColor rim = _hex("8a78c8"), grey = _hex("e8e8e8");
     const std::vector<FramePiece> pieces = {
         {"button", 240, 96, "row", {44, 24, 44, 24}, {26, 18, 26, 18}, gold, _hex("a07830"), 30},
-        {"button_pressed", 240, 96, "row", {44, 24, 44, 24}, {26, 20, 26, 16}, gold.darker(120),
-         _hex("7a5a20"), 30},
+        {"button_pressed",
+         240,
+         96,
+         "row",
+         {44, 24, 44, 24},
+         {26, 20, 26, 16},
+         gold.darker(120),
+         _hex("7a5a20"),
+         30},
         {"button_alt", 240, 96, "row", {44, 24, 44, 24}, {26, 18, 26, 18}, light, rim, 30},
         {"input", 240, 80, "row", {36, 20, 36, 20}, {22, 16, 22, 16}, _hex("1b1430"), rim, 22},
         {"tab", 200, 80, "row", {36, 20, 36, 20}, {22, 14, 22, 14}, light, rim, 24},
-        {"bar_rail", 200, 40, "row", {20, 10, 20, 10}, {6, 6, 6, 6}, _hex("120e22"), _hex("3a3060"), 18},
+        {"bar_rail",
+         200,
+         40,
+         "row",
+         {20, 10, 20, 10},
+         {6, 6, 6, 6},
+         _hex("120e22"),
+         _hex("3a3060"),
+         18},
         {"bar_fill", 200, 40, "row", {20, 10, 20, 10}, {6, 6, 6, 6}, grey, grey.darker(125), 18},
         {"nav_bar", 400, 120, "row", {60, 30, 60, 30}, {30, 20, 30, 20}, panel, rim, 34},
         {"nav_slot", 160, 120, "row", {40, 30, 40, 30}, {20, 16, 20, 16}, light, rim, 30},
-        {"nav_slot_active", 160, 120, "row", {40, 30, 40, 30}, {20, 16, 20, 16}, gold.darker(150),
-         gold, 30},
+        {"nav_slot_active",
+         160,
+         120,
+         "row",
+         {40, 30, 40, 30},
+         {20, 16, 20, 16},
+         gold.darker(150),
+         gold,
+         30},
         {"menu_line", 300, 72, "row", {40, 18, 40, 18}, {24, 12, 24, 12}, panel, rim, 22},
         {"menu_line_active", 300, 72, "row", {40, 18, 40, 18}, {24, 12, 24, 12}, light, gold, 22},
         {"header_bar", 300, 100, "row", {50, 26, 50, 26}, {30, 18, 30, 18}, panel, gold, 26},
-        {"resource_pill", 160, 56, "row", {28, 14, 28, 14}, {18, 8, 18, 8}, _hex("1b1430"), rim, 26},
+        {"resource_pill",
+         160,
+         56,
+         "row",
+         {28, 14, 28, 14},
+         {18, 8, 18, 8},
+         _hex("1b1430"),
+         rim,
+         26},
         {"panel", 128, 128, "nine", {40, 40, 40, 40}, {22, 22, 22, 22}, panel, rim, 26},
         {"panel_light", 128, 128, "nine", {40, 40, 40, 40}, {22, 22, 22, 22}, light, rim, 26},
-        {"panel_hollow", 128, 128, "nine", {40, 40, 40, 40}, {22, 22, 22, 22}, panel, gold, 26, true},
+        {"panel_hollow",
+         128,
+         128,
+         "nine",
+         {40, 40, 40, 40},
+         {22, 22, 22, 22},
+         panel,
+         gold,
+         26,
+         true},
         {"menu_panel", 128, 128, "nine", {40, 40, 40, 40}, {22, 22, 22, 22}, panel, gold, 26},
         {"card_3", 128, 160, "nine", {40, 40, 40, 40}, {18, 18, 18, 18}, light, _hex("6f9fea"), 24},
         {"card_4", 128, 160, "nine", {40, 40, 40, 40}, {18, 18, 18, 18}, light, _hex("b585ff"), 24},
@@ -824,32 +907,40 @@ ordered_json paint_interface(const Catalogues& c, const QString& assets) {
     icon("Contrôle", _swirl, _hex("b585ff"), _hex("3a2a60"));
     icon("stun", _stars, _hex("f2c45f"));
     icon("shield", _shield, _hex("d9d3f2"));
-    const std::map<std::string, Glyph> nav = {{"home", _house},     {"combat", _swords},
-                                              {"team", _people},    {"social", _flag},
-                                              {"quests", _scroll},  {"gacha", _portal},
-                                              {"menu", _lines}};
+    const std::map<std::string, Glyph> nav = {
+        {"home", _house},    {"combat", _swords}, {"team", _people}, {"social", _flag},
+        {"quests", _scroll}, {"gacha", _portal},  {"menu", _lines}};
     for (const auto& [key, g] : nav) icon("nav_" + key, g, _hex("f3d27e"));
     const std::map<std::string, Glyph> menu = {
-        {"mail", _envelope},     {"news", _scroll},   {"chat", _bubble},    {"support", _ring},
-        {"friends", _people},    {"wardrobe", _shirt}, {"trials", _portal}, {"achievements", _trophy},
-        {"settings", _cog},      {"shop", _bag},      {"shards", _crystal}, {"install", _arrow},
-        {"sound", _speaker},     {"graphics", _picture}, {"account", _person}};
+        {"mail", _envelope}, {"news", _scroll},         {"chat", _bubble},
+        {"support", _ring},  {"friends", _people},      {"wardrobe", _shirt},
+        {"trials", _portal}, {"achievements", _trophy}, {"settings", _cog},
+        {"shop", _bag},      {"shards", _crystal},      {"install", _arrow},
+        {"sound", _speaker}, {"graphics", _picture},    {"account", _person}};
     for (const auto& [key, g] : menu) icon("menu_" + key, g, _hex("c4b6f4"));
-    icon("coffre", [](QPainter& p, const QColor& col) { _chest(p, col, false); }, _hex("a07040"));
-    icon("coffre_plein", [](QPainter& p, const QColor& col) { _chest(p, col, true); }, _hex("a07040"));
+    icon(
+        "coffre", [](QPainter& p, const QColor& col) { _chest(p, col, false); }, _hex("a07040"));
+    icon(
+        "coffre_plein", [](QPainter& p, const QColor& col) { _chest(p, col, true); },
+        _hex("a07040"));
     icon("sun", _sun, _hex("f3d27e"));
     icon("moon", _moon, _hex("a874ff"));
-    icon("eveil_4", [](QPainter& p, const QColor& col) { _seal(p, col, 4); }, _hex("b585ff"));
-    icon("eveil_5", [](QPainter& p, const QColor& col) { _seal(p, col, 5); }, _hex("f2c45f"));
+    icon(
+        "eveil_4", [](QPainter& p, const QColor& col) { _seal(p, col, 4); }, _hex("b585ff"));
+    icon(
+        "eveil_5", [](QPainter& p, const QColor& col) { _seal(p, col, 5); }, _hex("f2c45f"));
     const char* medals[] = {"f2c45f", "d8dde8", "c88a5a"};
     for (int i = 0; i < 3; ++i) icon("medal_" + std::to_string(i + 1), _medal, _hex(medals[i]));
-    const std::map<int, QColor> rarity = {{3, _hex("6f9fea")}, {4, _hex("b585ff")}, {5, _hex("f2c45f")}};
+    const std::map<int, QColor> rarity = {
+        {3, _hex("6f9fea")}, {4, _hex("b585ff")}, {5, _hex("f2c45f")}};
     auto slots = c.gear.find("slots");
     if (slots != c.gear.end() && slots->is_object())
         for (auto it = slots->begin(); it != slots->end(); ++it)
             for (const auto& [r, col] : rarity) {
                 const std::string& k = it.key();
-                const Glyph g = k == "arme" ? Glyph(_sword) : k == "armure" ? Glyph(_armour) : Glyph(_talisman);
+                const Glyph g = k == "arme"     ? Glyph(_sword)
+                                : k == "armure" ? Glyph(_armour)
+                                                : Glyph(_talisman);
                 icon(k + "_" + std::to_string(r), g, col, _mix(col, ink(), 0.7));
             }
     auto runes = c.gear.find("runes");
@@ -857,8 +948,9 @@ ordered_json paint_interface(const Catalogues& c, const QString& assets) {
         int mark = 0;
         for (auto it = runes->begin(); it != runes->end(); ++it, ++mark)
             for (const auto& [r, col] : rarity)
-                icon(it.key() + "_" + std::to_string(r),
-                     [mark](QPainter& p, const QColor& cc) { _rune(p, cc, mark); }, col);
+                icon(
+                    it.key() + "_" + std::to_string(r),
+                    [mark](QPainter& p, const QColor& cc) { _rune(p, cc, mark); }, col);
     }
     _sheet(icons, "interface_icons", 1024, assets, atlas);
 
@@ -880,9 +972,8 @@ ordered_json paint_interface(const Catalogues& c, const QString& assets) {
     for (const std::string& cut : _pieces(c, "hair")) {
         Look l = _piece_look(cut);
         l.hair = _hex("e8e8e8");
-        pieces.push_back({"avatar_fringe_" + cut, _piece(_hair_box(cut), [&](QPainter& p) {
-                              paint_fringe(p, l, cut);
-                          })});
+        pieces.push_back({"avatar_fringe_" + cut,
+                          _piece(_hair_box(cut), [&](QPainter& p) { paint_fringe(p, l, cut); })});
     }
     for (const std::string& head : _pieces(c, "head")) {
         Look l = _piece_look(head);
@@ -890,9 +981,8 @@ ordered_json paint_interface(const Catalogues& c, const QString& assets) {
         l.cloth_dark = _mix(l.cloth, ink(), 0.4);
         l.trim = _mix(l.cloth, Qt::white, 0.4);
         l.hair = _hex("c8b090");
-        pieces.push_back({"avatar_hat_" + head, _piece(_hat_box(head), [&](QPainter& p) {
-                              paint_hat(p, l, head);
-                          })});
+        pieces.push_back({"avatar_hat_" + head,
+                          _piece(_hat_box(head), [&](QPainter& p) { paint_hat(p, l, head); })});
     }
     for (const std::string& cape : _pieces(c, "cape")) {
         Look l = _piece_look(cape);
@@ -900,7 +990,8 @@ ordered_json paint_interface(const Catalogues& c, const QString& assets) {
         l.hero = true;
         l.role = "Contrôle";  // a humanoid that wears a cape
         l.trim = _piece_color(cape);
-        pieces.push_back({"avatar_cape_" + cape, _trimmed([&](QPainter& p) { paint_part(p, l, "cape"); })});
+        pieces.push_back(
+            {"avatar_cape_" + cape, _trimmed([&](QPainter& p) { paint_part(p, l, "cape"); })});
     }
     for (const std::string& weapon : _pieces(c, "weapon")) {
         Look l = _piece_look(weapon);
@@ -909,7 +1000,8 @@ ordered_json paint_interface(const Catalogues& c, const QString& assets) {
         l.trim = _piece_color(weapon);
         l.glow = _mix(l.trim, Qt::white, 0.4);
         l.metal = _hex("d8dde8");
-        pieces.push_back({"avatar_weapon_" + weapon, _trimmed([&](QPainter& p) { paint_part(p, l, "weapon"); })});
+        pieces.push_back({"avatar_weapon_" + weapon,
+                          _trimmed([&](QPainter& p) { paint_part(p, l, "weapon"); })});
     }
     _sheet(pieces, "avatar_pieces", 1024, assets, atlas);
 
