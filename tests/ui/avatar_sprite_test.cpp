@@ -370,5 +370,35 @@ TEST(PackagedAvatars, EveryPieceOnEveryOutfitDrawsACompleteFigure) {
     EXPECT_TRUE(sheet.save(QString::fromStdString(testing::screenshot_path("avatars").string())));
 }
 
+TEST(PackagedAvatars, CloseUpOfFullLooks) {
+    ScopedMotion motion(true);
+    const Record heads = CosmeticConfig::items("head"), capes = CosmeticConfig::items("cape");
+    const Record weapons = CosmeticConfig::items("weapon"), hairs = CosmeticConfig::items("hair");
+    const Record outfits = CosmeticConfig::items("outfit");
+    const int side = 32 * 6;
+    QImage sheet(int(outfits.size()) * side, int(heads.size()) * side,
+                 QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(60, 52, 100));
+    QPainter p(&sheet);
+    for (size_t o = 0; o < outfits.size(); ++o)
+        for (size_t h = 0; h < heads.size(); ++h) {
+            Record av = look(outfits[o]["id"].get<std::string>().c_str());
+            av["head"] = heads[h]["id"];
+            av["cape"] = capes[(o + h) % capes.size()]["id"];
+            av["weapon"] = weapons[(o + 2 * h) % weapons.size()]["id"];
+            av["hair"] = hairs[(o + h) % hairs.size()]["id"];
+            av["hair_color"] = "f6e09a";
+            Built b(av);
+            b.s.setup(av, 6);
+            QImage shot(b.s.size(), QImage::Format_ARGB32_Premultiplied);
+            shot.fill(Qt::transparent);
+            b.s.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+            p.drawImage(int(o) * side, int(h) * side, shot);
+        }
+    p.end();
+    EXPECT_TRUE(
+        sheet.save(QString::fromStdString(testing::screenshot_path("avatars_close").string())));
+}
+
 }  // namespace
 }  // namespace ardanel
