@@ -177,6 +177,18 @@ TEST_F(Avatar, ASheetRegionIllustrationMovesAPlainPictureStandsStill) {
     EXPECT_NE(s.motion(), nullptr);
 }
 
+TEST_F(Avatar, TapsGoThroughToTheOwner) {
+    QWidget owner;
+    owner.resize(300, 300);
+    auto* s = new AvatarSprite(&owner);
+    s->setup(look(), 4);
+    owner.show();
+    ASSERT_NE(s->body()->rig(), nullptr);
+    s->set_illustration("portrait_brann");
+    for (QPoint at : {QPoint(64, 64), QPoint(64, 118), QPoint(10, 10)})
+        EXPECT_EQ(owner.childAt(at), nullptr) << at.x() << "," << at.y();
+}
+
 TEST(AvatarPieces, HairColoursTintOnlyWhenSixHexDigits) {
     struct Case {
         const char* code;
