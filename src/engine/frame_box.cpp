@@ -66,7 +66,9 @@ struct Description {
 const std::map<QString, FrameGeometry>& FrameBox::data() {
     static Description d;
     const uint64_t g = PackagedFiles::generation();
-    if (d.generation == g && !d.table.empty()) return d.table;
+    // Read once per generation of packaged files: a missing or broken description is an empty
+    // table until the packaged files change, not a file read at every lookup.
+    if (d.generation == g) return d.table;
     d.generation = g;
     d.table.clear();
     const auto text = PackagedFiles::read(DESCRIPTION_PATH);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "support/bare_root.h"
+
 #include "engine/text_label.h"
 #include "kit_fixture.h"
 #include "support/test_output.h"
@@ -28,6 +30,7 @@ bool is_framed(const StylePtr& s) {
 }
 
 TEST(Theme, ReachesPlainWidgetsAddedBeforeAndAfter) {
+    testing::BareRoot bare_root;  // the generated frame pictures stay out
     QWidget root;
     auto* column = new QVBoxLayout(&root);
     auto* early = new QPushButton(QStringLiteral("Avant"));
@@ -85,6 +88,7 @@ TEST(Theme, KitLabelUnderTheThemeUsesTheBodyFace) {
 }
 
 TEST(Theme, WhollyFlatWithoutFramePictures) {
+    testing::BareRoot bare_root;  // the generated frame pictures stay out
     UIKit::set_camp(QStringLiteral("Ombre"));
     std::unique_ptr<Theme> theme(UIKit::make_theme());
     UIKit::set_camp(QString());
