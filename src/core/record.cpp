@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ardanel {
 
@@ -110,13 +111,18 @@ const Record& get_array(const Record& rec, std::string_view key) {
 }
 
 void normalize_numbers(Record& rec) {
-    if (rec.is_number_float()) {
-        int64_t out = 0;
-        if (_whole(rec.get<double>(), out)) rec = out;  // -0.0 truncates to 0
-        return;
-    }
-    if (rec.is_structured()) {
-        for (auto& child : rec) normalize_numbers(child);
+    std::vector<Record*> left{&rec};
+    while (!left.empty()) {
+        Record& v = *left.back();
+        left.pop_back();
+        if (v.is_number_float()) {
+            int64_t out = 0;
+            if (_whole(_stored<Record::number_float_t>(v), out)) v = out;  // -0.0 truncates to 0
+        } else if (v.is_structured()) {
+            for (auto& child : v) {
+                if (child.is_structured() || child.is_number_float()) left.push_back(&child);
+            }
+        }
     }
 }
 
@@ -125,8 +131,27 @@ Record normalized(Record rec) {
     return rec;
 }
 
-Record parse_json(std::string_view text) {
-    return Record::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+Record parse_json(std::string_view text, size_t max_bytes, bool* over_limit) {
+    if (over_limit) *over_limit = false;
+    if (text.size() > max_bytes) {
+        if (over_limit) *over_limit = true;
+        return Record(Record::value_t::discarded);
+    }
+    // The parser itself keeps its own stack; the callback only notes a list or an object that
+    // opens below the limit, and the whole text then reads as unparsable.
+    bool too_deep = false;
+    const auto depth_check = [&too_deep](int depth, Record::parse_event_t event, Record&) {
+        if ((event == Record::parse_event_t::object_start ||
+             event == Record::parse_event_t::array_start) &&
+            depth >= MAX_JSON_DEPTH) {
+            too_deep = true;
+        }
+        return !too_deep;
+    };
+    Record rec = Record::parse(text.begin(), text.end(), depth_check, /*allow_exceptions=*/false);
+    if (!too_deep) return rec;
+    if (over_limit) *over_limit = true;
+    return Record(Record::value_t::discarded);
 }
 
 std::string dump_json(const Record& rec, int indent) {

@@ -1,6 +1,7 @@
 #pragma once
 // Records: the JSON dictionaries of files, the wire and the save, with reads that never throw.
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -32,12 +33,18 @@ bool has_key(const Record& rec, std::string_view key);
 const Record& empty_object();
 const Record& empty_array();
 
-// Whole floats become integers at every depth (within the int64 range; -0.0 becomes 0).
+// Whole floats become integers at every depth (within the int64 range; -0.0 becomes 0); the walk
+// keeps its own list of what is left, so any depth is safe.
 void normalize_numbers(Record& rec);
 Record normalized(Record rec);
 
-// Parses JSON text; anything unparsable gives a discarded value (`is_discarded()`), never throws.
-Record parse_json(std::string_view text);
+// The deepest nesting of lists and objects that JSON from outside may have: deeper text reads as
+// unparsable, so that no walk of a record (copy, write, repair) can run out of stack.
+inline constexpr int MAX_JSON_DEPTH = 64;
+// Parses JSON text; anything unparsable, nested deeper than MAX_JSON_DEPTH or longer than
+// max_bytes gives a discarded value (`is_discarded()`), never throws. over_limit, when given, tells
+// whether the text was refused for its depth or its length.
+Record parse_json(std::string_view text, size_t max_bytes = SIZE_MAX, bool* over_limit = nullptr);
 // Writes a record as JSON text (indent < 0: compact); invalid UTF-8 is replaced, never throws.
 std::string dump_json(const Record& rec, int indent = -1);
 

@@ -101,6 +101,11 @@ struct BattleResult {
     // Reads a record from outside without throwing: unknown events, events naming a unit outside
     // the battle and keys of the wrong kind are dropped or read as 0.
     static BattleResult from_record(const Record& rec);
+    // The record form written straight as compact JSON text: exactly dump_json(to_record()).
+    std::string to_text() const;
+    // A record's JSON text read straight into a result, without a tree: exactly
+    // from_record(parse_json(text)).
+    static BattleResult from_text(std::string_view text);
 };
 
 std::string_view winner_text(BattleWinner w);
