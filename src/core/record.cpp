@@ -1,5 +1,6 @@
 #include "record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -98,6 +99,41 @@ std::string get_string(const Record& rec, std::string_view key, std::string def)
 
 bool get_bool(const Record& rec, std::string_view key, bool def) {
     return to_bool(get_value(rec, key), def);
+}
+
+int64_t clamp_count(int64_t v) {
+    return std::clamp<int64_t>(v, 0, OUTSIDE_MAX);
+}
+
+int64_t get_count(const Record& rec, std::string_view key, int64_t def) {
+    return clamp_count(get_int(rec, key, def));
+}
+
+int64_t get_amount(const Record& rec, std::string_view key, int64_t def) {
+    return std::clamp<int64_t>(get_int(rec, key, def), -OUTSIDE_MAX, OUTSIDE_MAX);
+}
+
+namespace {
+
+int64_t _saturated(bool negative) {
+    return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+}  // namespace
+
+int64_t sat_add(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_add_overflow(a, b, &out) ? _saturated(b < 0) : out;
+}
+
+int64_t sat_sub(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_sub_overflow(a, b, &out) ? _saturated(b > 0) : out;
+}
+
+int64_t sat_mul(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_mul_overflow(a, b, &out) ? _saturated((a < 0) != (b < 0)) : out;
 }
 
 const Record& get_object(const Record& rec, std::string_view key) {

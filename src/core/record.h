@@ -23,6 +23,18 @@ int64_t get_int(const Record& rec, std::string_view key, int64_t def = 0);
 double get_double(const Record& rec, std::string_view key, double def = 0.0);
 std::string get_string(const Record& rec, std::string_view key, std::string def = {});
 bool get_bool(const Record& rec, std::string_view key, bool def = false);
+// Counts, amounts, levels and times read from outside are clamped before any arithmetic: to
+// 0..OUTSIDE_MAX (a count) or -OUTSIDE_MAX..OUTSIDE_MAX (an amount). 10^15 is far past every
+// figure of the game, and sums and products of a few such figures stay inside int64.
+inline constexpr int64_t OUTSIDE_MAX = 1'000'000'000'000'000;
+int64_t get_count(const Record& rec, std::string_view key, int64_t def = 0);
+int64_t get_amount(const Record& rec, std::string_view key, int64_t def = 0);
+int64_t clamp_count(int64_t v);
+// Sums and products that stop at the int64 bounds instead of overflowing.
+int64_t sat_add(int64_t a, int64_t b);
+int64_t sat_sub(int64_t a, int64_t b);
+int64_t sat_mul(int64_t a, int64_t b);
+
 // The member when it is an object (resp. a list), else a shared empty one.
 const Record& get_object(const Record& rec, std::string_view key);
 const Record& get_array(const Record& rec, std::string_view key);

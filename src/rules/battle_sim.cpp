@@ -278,8 +278,12 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
         const auto [heal_pct, dmg_pct, kill_energy, start_energy] = _pick<BATTLE_BONUS_KEYS>(bonus);
         u.heal_mult *= 1.0 + to_double(*heal_pct) / 100.0;
         u.dmg_mult *= 1.0 + to_double(*dmg_pct) / 100.0;
-        u.kill_energy += to_int(*kill_energy);
-        u.start_energy = std::min<int64_t>(ENERGY_MAX, u.start_energy + to_int(*start_energy));
+        // Bonuses from outside are clamped before they are added.
+        const auto amount = [](const Record* v) {
+            return std::clamp<int64_t>(to_int(*v), -OUTSIDE_MAX, OUTSIDE_MAX);
+        };
+        u.kill_energy += amount(kill_energy);
+        u.start_energy = std::min<int64_t>(ENERGY_MAX, u.start_energy + amount(start_energy));
     }
     u.energy = _clamp_energy(u.start_energy + u.kit->start_energy);
 

@@ -1,5 +1,6 @@
 // The kit's widgets: labels, the two standard buttons, bars and pictures.
 #include "bar.h"
+#include "core/text.h"
 #include "engine/picture_cache.h"
 #include "engine/text_label.h"
 #include "picture_box.h"
@@ -9,20 +10,10 @@ namespace ardanel {
 
 namespace {
 
-// Art ids can come from the server: only [a-z0-9_] may become part of a path.
-bool _safe_art_id(const QString& id) {
-    if (id.isEmpty()) return false;
-    for (QChar c : id) {
-        const char16_t u = c.unicode();
-        if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_')) return false;
-    }
-    return true;
-}
-
 // What the art lookup can resolve so far: event pictures and the visuals folder.
 QImage _art_picture(const QString& id, bool* cover) {
     *cover = false;
-    if (!_safe_art_id(id)) return {};
+    if (!safe_art_id(id.toStdString())) return {};
     if (id.startsWith(QStringLiteral("event_"))) {
         const QImage event = PictureCache::image(QStringLiteral("assets/ui/events/") + id + ".png");
         if (!event.isNull()) {
