@@ -35,8 +35,10 @@ struct BattleDraft {
         return v >= 0 && v < static_cast<int64_t>(MAX_UNITS) ? static_cast<int16_t>(v) : -1;
     }
     static int32_t int32(int64_t v);
-    // A snapshot row's member; other keys change nothing.
-    static void set_row(UnitSnapshot& s, std::string_view key, int64_t v);
+    // A snapshot row's member by its position among hp, max_hp, shield, energy, stun, taunt,
+    // burn, wound (-1 for any other key, which changes nothing).
+    static int row_index(std::string_view key);
+    static void set_row(UnitSnapshot& s, int index, int64_t v);
     static HitEffect eff_of(std::string_view text);
     static std::string_view eff_text(HitEffect e);
     static BattleWinner winner_of(std::string_view text);

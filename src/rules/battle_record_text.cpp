@@ -1,7 +1,11 @@
 // A battle's result as JSON text and back, without the record tree between: a battle's log is
 // the largest record that leaves the process, and a tree of it costs more than the battle.
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -12,48 +16,131 @@ namespace ardanel {
 
 namespace {
 
-// Compact JSON text, written as nlohmann writes it.
+// Whether a text is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF) with
+// no quote, backslash or control character: such a text is written as it is.
+bool _plain_utf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return false;
+            ++p;
+            continue;
+        }
+        int len = 0;
+        uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (end - p < len) return false;
+        for (int i = 1; i < len; ++i) {
+            if ((p[i] & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (p[i] & 0x3Fu);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
+            return false;
+        }
+        p += len;
+    }
+    return true;
+}
+
+// Compact JSON text, written as nlohmann writes it, into a buffer that grows ahead of the writes:
+// each event or row asks once for room for its largest form, then writes without checks.
 class _Writer {
   public:
-    std::string out;
+    // Room for any fixed-size piece: an event's keys and numbers, or one snapshot row.
+    static constexpr size_t PIECE = 512;
 
-    void raw(std::string_view s) { out.append(s); }
-    void integer(int64_t v) {
-        char buf[24];
-        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        out.append(buf, end);
+    explicit _Writer(size_t expected) {
+        _out.resize(expected + PIECE);
+        _p = _out.data();
+        _end = _p + _out.size();
     }
-    void boolean(bool b) { out.append(b ? "true" : "false"); }
-    // Plain ASCII as it is; anything that needs escaping or checking goes through the library.
-    void text(std::string_view s) {
-        for (const char c : s) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') {
-                out.append(dump_json(Record(std::string(s))));
-                return;
-            }
+    std::string take() && {
+        _out.resize(static_cast<size_t>(_p - _out.data()));
+        return std::move(_out);
+    }
+
+    void room(size_t n) {
+        if (static_cast<size_t>(_end - _p) >= n) return;
+        const auto used = static_cast<size_t>(_p - _out.data());
+        _out.resize(std::max(_out.size() * 2, used + n));
+        _p = _out.data() + used;
+        _end = _out.data() + _out.size();
+    }
+    // The writes below need room() first; text() and any() make their own.
+    template <size_t N>
+    void raw(const char (&s)[N]) {
+        std::memcpy(_p, s, N - 1);
+        _p += N - 1;
+    }
+    void raw(std::string_view s) {
+        std::memcpy(_p, s.data(), s.size());
+        _p += s.size();
+    }
+    void integer(int64_t v) { _p = std::to_chars(_p, _p + 20, v).ptr; }
+    void boolean(bool b) {
+        if (b) {
+            raw("true");
+        } else {
+            raw("false");
         }
-        out.push_back('"');
-        out.append(s);
-        out.push_back('"');
     }
     // ,"key": with the key plain ASCII
     void key(std::string_view k) {
-        out.append(",\"");
-        out.append(k);
-        out.append("\":");
+        raw(",\"");
+        raw(k);
+        raw("\":");
     }
     void member(std::string_view k, int64_t v) {
         key(k);
         integer(v);
     }
+    // Valid UTF-8 without a character to escape goes as it is; anything else through the
+    // library, which escapes and replaces as the record's text does.
+    void text(std::string_view s) {
+        if (!_plain_utf8(s)) {
+            any(dump_json(Record(std::string(s))));
+            return;
+        }
+        room(s.size() + 2 + PIECE);
+        *_p++ = '"';
+        raw(s);
+        *_p++ = '"';
+    }
+    void any(std::string_view s) {
+        room(s.size() + PIECE);
+        raw(s);
+    }
+
+  private:
+    std::string _out;
+    char* _p = nullptr;
+    char* _end = nullptr;
 };
 
 void _write_rows(_Writer& w, std::span<const UnitSnapshot> rows) {
     w.raw("[");
     bool first = true;
     for (const UnitSnapshot& s : rows) {
-        w.raw(first ? "{\"hp\":" : ",{\"hp\":");
+        w.room(_Writer::PIECE);
+        if (first) {
+            w.raw("{\"hp\":");
+        } else {
+            w.raw(",{\"hp\":");
+        }
         first = false;
         w.integer(s.hp);
         w.member("max_hp", s.max_hp);
@@ -69,6 +156,7 @@ void _write_rows(_Writer& w, std::span<const UnitSnapshot> rows) {
 }
 
 void _write_event(_Writer& w, const BattleResult& r, const BattleEvent& e) {
+    w.room(_Writer::PIECE);
     w.raw("{\"type\":\"");
     w.raw(event_type_text(e.type));
     w.raw("\"");
@@ -78,6 +166,7 @@ void _write_event(_Writer& w, const BattleResult& r, const BattleEvent& e) {
         case BattleEventType::Snapshot:
             w.key("units");
             _write_rows(w, r.snapshot(e));
+            w.room(_Writer::PIECE);
             break;
         case BattleEventType::Round:
             w.member("n", e.n);
@@ -112,7 +201,11 @@ void _write_event(_Writer& w, const BattleResult& r, const BattleEvent& e) {
         case BattleEventType::Status:
             w.member("unit", e.unit);
             w.key("status");
-            w.raw(e.status == BattleStatus::Burn ? "\"burn\"" : "\"wound\"");
+            if (e.status == BattleStatus::Burn) {
+                w.raw("\"burn\"");
+            } else {
+                w.raw("\"wound\"");
+            }
             break;
         case BattleEventType::Burn:
             w.member("unit", e.unit);
@@ -163,34 +256,141 @@ struct _Fields {
         }
         ++row_count;
     }
+    enum class Key : uint8_t {
+        Type,
+        Unit,
+        Src,
+        Amount,
+        Absorbed,
+        N,
+        Rounds,
+        Skill,
+        SkillName,
+        Eff,
+        Status,
+        Winner,
+        Units,
+        Other
+    };
+    static Key key_of(std::string_view k) {
+        switch (k.size()) {
+            case 1:
+                return k == "n" ? Key::N : Key::Other;
+            case 3:
+                return k == "src" ? Key::Src : k == "eff" ? Key::Eff : Key::Other;
+            case 4:
+                return k == "type" ? Key::Type : k == "unit" ? Key::Unit : Key::Other;
+            case 5:
+                return k == "skill" ? Key::Skill : k == "units" ? Key::Units : Key::Other;
+            case 6:
+                return k == "amount"   ? Key::Amount
+                       : k == "rounds" ? Key::Rounds
+                       : k == "status" ? Key::Status
+                       : k == "winner" ? Key::Winner
+                                       : Key::Other;
+            case 8:
+                return k == "absorbed" ? Key::Absorbed : Key::Other;
+            case 10:
+                return k == "skill_name" ? Key::SkillName : Key::Other;
+            default:
+                return Key::Other;
+        }
+    }
     // A member of the event; a value of the wrong kind reads as the key's default, as in a record.
-    void set(const std::string& key, const Record& v) {
-        if (key == "type") {
-            type = to_text(v);
-        } else if (key == "unit") {
-            unit = to_int(v, -1);
-        } else if (key == "src") {
-            src = to_int(v, -1);
-        } else if (key == "amount") {
-            amount = to_int(v);
-        } else if (key == "absorbed") {
-            absorbed = to_int(v);
-        } else if (key == "n") {
-            n = to_int(v);
-        } else if (key == "rounds") {
-            rounds = to_int(v);
-        } else if (key == "skill") {
-            skill = to_bool(v, false);
-        } else if (key == "skill_name") {
-            skill_name = to_text(v);
-        } else if (key == "eff") {
-            eff = to_text(v);
-        } else if (key == "status") {
-            status = to_text(v);
-        } else if (key == "winner") {
-            winner = to_text(v);
-        } else if (key == "units") {
-            clear_rows();  // not a list: no rows
+    void set(Key key, const Record& v) {
+        switch (key) {
+            case Key::Type:
+                type = to_text(v);
+                break;
+            case Key::Unit:
+                unit = to_int(v, -1);
+                break;
+            case Key::Src:
+                src = to_int(v, -1);
+                break;
+            case Key::Amount:
+                amount = to_int(v);
+                break;
+            case Key::Absorbed:
+                absorbed = to_int(v);
+                break;
+            case Key::N:
+                n = to_int(v);
+                break;
+            case Key::Rounds:
+                rounds = to_int(v);
+                break;
+            case Key::Skill:
+                skill = to_bool(v, false);
+                break;
+            case Key::SkillName:
+                skill_name = to_text(v);
+                break;
+            case Key::Eff:
+                eff = to_text(v);
+                break;
+            case Key::Status:
+                status = to_text(v);
+                break;
+            case Key::Winner:
+                winner = to_text(v);
+                break;
+            case Key::Units:
+                clear_rows();  // not a list: no rows
+                break;
+            case Key::Other:
+                break;
+        }
+    }
+    // The same for the two kinds of nearly every value, without a record between.
+    void set_int(Key key, int64_t v) {
+        switch (key) {
+            case Key::Unit:
+                unit = v;
+                break;
+            case Key::Src:
+                src = v;
+                break;
+            case Key::Amount:
+                amount = v;
+                break;
+            case Key::Absorbed:
+                absorbed = v;
+                break;
+            case Key::N:
+                n = v;
+                break;
+            case Key::Rounds:
+                rounds = v;
+                break;
+            case Key::Skill:
+                skill = v != 0;
+                break;
+            default:
+                set(key, Record(v));
+                break;
+        }
+    }
+    void set_text(Key key, std::string& v) {
+        switch (key) {
+            case Key::Type:
+                type.swap(v);
+                break;
+            case Key::SkillName:
+                skill_name.swap(v);
+                break;
+            case Key::Eff:
+                eff.swap(v);
+                break;
+            case Key::Status:
+                status.swap(v);
+                break;
+            case Key::Winner:
+                winner.swap(v);
+                break;
+            default:
+                set(key, Record(v));
+                break;
         }
     }
 };
@@ -210,10 +410,20 @@ class _Reader {
 
     bool null() { return _scalar(Record()); }
     bool boolean(bool b) { return _scalar(Record(b)); }
-    bool number_integer(number_integer_t v) { return _scalar(Record(v)); }
-    bool number_unsigned(number_unsigned_t v) { return _scalar(Record(v)); }
+    bool number_integer(number_integer_t v) { return _integer(v) || _scalar(Record(v)); }
+    bool number_unsigned(number_unsigned_t v) {
+        return (v <= static_cast<number_unsigned_t>(std::numeric_limits<int64_t>::max()) &&
+                _integer(static_cast<int64_t>(v))) ||
+               _scalar(Record(v));
+    }
     bool number_float(number_float_t v, const string_t&) { return _scalar(Record(v)); }
-    bool string(string_t& s) { return _scalar(Record(std::move(s))); }
+    bool string(string_t& s) {
+        if (!_stack.empty() && _stack.back() == Ctx::Event) {
+            _fields.set_text(_event_key, s);
+            return true;
+        }
+        return _scalar(Record(std::move(s)));
+    }
     bool binary(binary_t&) { return false; }
 
     bool start_object(size_t) { return _open(true); }
@@ -221,18 +431,25 @@ class _Reader {
     bool end_object() { return _close(true); }
     bool end_array() { return _close(false); }
     bool key(string_t& k) {
+        if (_stack.back() == Ctx::Unit) return _unit->dom.key(k);
+        return key_view(k);
+    }
+    // A key outside a battle unit, which only needs its text for a moment.
+    bool key_view(std::string_view k) {
         switch (_stack.back()) {
             case Ctx::Root:
-                _root_key = std::move(k);
+                _root_key.assign(k);
                 break;
             case Ctx::Event:
-                _event_key = std::move(k);
+                _event_key = _Fields::key_of(k);
                 break;
             case Ctx::Row:
-                _row_key = std::move(k);
+                _row_key = BattleDraft::row_index(k);
                 break;
-            case Ctx::Unit:
-                return _unit->dom.key(k);
+            case Ctx::Unit: {
+                string_t text(k);
+                return _unit->dom.key(text);
+            }
             default:
                 break;
         }
@@ -250,6 +467,20 @@ class _Reader {
         Record value;
         nlohmann::detail::json_sax_dom_parser<Record> dom{value, false};
     };
+
+    // An integer in an event or a row, where nearly all of them are: true when handled.
+    bool _integer(int64_t v) {
+        if (_stack.empty()) return false;
+        if (_stack.back() == Ctx::Row) {
+            BattleDraft::set_row(_row, _row_key, v);
+            return true;
+        }
+        if (_stack.back() == Ctx::Event) {
+            _fields.set_int(_event_key, v);
+            return true;
+        }
+        return false;
+    }
 
     bool _scalar(Record v) {
         if (_stack.empty()) return true;  // a text that is not an object reads as nothing
@@ -355,7 +586,7 @@ class _Reader {
                 }
                 break;
             case Ctx::Event:
-                if (!object && _event_key == "units") {
+                if (!object && _event_key == _Fields::Key::Units) {
                     _fields.clear_rows();
                     next = Ctx::Rows;
                 } else {
@@ -476,7 +707,9 @@ class _Reader {
     BattleDraft& _d;
     std::vector<Ctx> _stack;
     bool _object = false;
-    std::string _root_key, _event_key, _row_key;
+    std::string _root_key;
+    _Fields::Key _event_key = _Fields::Key::Other;
+    int _row_key = -1;
     _Fields _fields;
     UnitSnapshot _row;
     std::unique_ptr<_UnitBuild> _unit;
@@ -485,17 +718,20 @@ class _Reader {
 }  // namespace
 
 std::string BattleResult::to_text() const {
-    _Writer w;
-    // About 230 bytes an event with its snapshot rows.
-    w.out.reserve(256 + events.size() * 64 + snapshots.size() * 96);
+    // About 60 bytes an event and 90 a snapshot row.
+    _Writer w(256 + events.size() * 64 + snapshots.size() * 96);
     w.raw("{\"winner\":");
     w.text(winner_text(winner));
     w.member("rounds", rounds);
     w.raw(",\"events\":[");
     for (size_t i = 0; i < events.size(); ++i) {
-        if (i > 0) w.raw(",");
+        if (i > 0) {
+            w.room(1);
+            w.raw(",");
+        }
         _write_event(w, *this, events[i]);
     }
+    w.room(_Writer::PIECE);
     w.raw("]");
     w.member("attacker_power", attacker_power);
     w.member("required_power", required_power);
@@ -505,16 +741,180 @@ std::string BattleResult::to_text() const {
     w.boolean(power_assisted);
     if (units.is_array()) {
         w.key("units");
-        w.raw(dump_json(units));
+        w.any(dump_json(units));
     }
-    if (attackers) {
-        w.member("attackers", *attackers);
-    }
+    if (attackers) w.member("attackers", *attackers);
     w.raw("}");
-    return std::move(w.out);
+    return std::move(w).take();
 }
 
+// A quick reader of the plain JSON that records are written in: it hands the same events to the
+// same reader as the library's parser, and gives up (Unsure) on anything it does not read
+// exactly as the library does (escapes, fractions and exponents, long numbers, broken text),
+// which is then read again by the library.
+class _QuickParser {
+  public:
+    enum class Outcome { Done, Refused, Unsure };
+
+    _QuickParser(std::string_view text, _Reader& reader)
+        : _p(text.data()), _end(text.data() + text.size()), _r(reader) {}
+
+    Outcome run() {
+        _space();
+        const Outcome o = _value();
+        if (o != Outcome::Done) return o;
+        _space();
+        return _p == _end ? Outcome::Done : Outcome::Unsure;
+    }
+
+  private:
+    void _space() {
+        while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    }
+    // The reader refusing an event (a text too deep) ends the read for good.
+    static Outcome _go(bool accepted) { return accepted ? Outcome::Done : Outcome::Refused; }
+
+    Outcome _value() {
+        if (_p >= _end) return Outcome::Unsure;
+        switch (*_p) {
+            case '{':
+                return _object();
+            case '[':
+                return _array();
+            case '"': {
+                std::string_view body;
+                Outcome o = _string(body);
+                if (o != Outcome::Done) return o;
+                _text.assign(body);
+                return _go(_r.string(_text));
+            }
+            case 't':
+                return _word("true", 4) ? _go(_r.boolean(true)) : Outcome::Unsure;
+            case 'f':
+                return _word("false", 5) ? _go(_r.boolean(false)) : Outcome::Unsure;
+            case 'n':
+                return _word("null", 4) ? _go(_r.null()) : Outcome::Unsure;
+            default:
+                return _number();
+        }
+    }
+
+    bool _word(const char* w, size_t n) {
+        if (static_cast<size_t>(_end - _p) < n || std::string_view(_p, n) != w) return false;
+        _p += n;
+        return true;
+    }
+
+    Outcome _object() {
+        ++_p;
+        if (!_r.start_object(static_cast<size_t>(-1))) return Outcome::Refused;
+        _space();
+        if (_p < _end && *_p == '}') {
+            ++_p;
+            return _go(_r.end_object());
+        }
+        while (true) {
+            _space();
+            if (_p >= _end || *_p != '"') return Outcome::Unsure;
+            std::string_view k;
+            Outcome o = _string(k);
+            if (o != Outcome::Done) return o;
+            if (!_r.key_view(k)) return Outcome::Refused;
+            _space();
+            if (_p >= _end || *_p != ':') return Outcome::Unsure;
+            ++_p;
+            _space();
+            o = _value();
+            if (o != Outcome::Done) return o;
+            _space();
+            if (_p >= _end) return Outcome::Unsure;
+            if (*_p == ',') {
+                ++_p;
+                continue;
+            }
+            if (*_p != '}') return Outcome::Unsure;
+            ++_p;
+            return _go(_r.end_object());
+        }
+    }
+
+    Outcome _array() {
+        ++_p;
+        if (!_r.start_array(static_cast<size_t>(-1))) return Outcome::Refused;
+        _space();
+        if (_p < _end && *_p == ']') {
+            ++_p;
+            return _go(_r.end_array());
+        }
+        while (true) {
+            _space();
+            Outcome o = _value();
+            if (o != Outcome::Done) return o;
+            _space();
+            if (_p >= _end) return Outcome::Unsure;
+            if (*_p == ',') {
+                ++_p;
+                continue;
+            }
+            if (*_p != ']') return Outcome::Unsure;
+            ++_p;
+            return _go(_r.end_array());
+        }
+    }
+
+    // A string without escapes, of well-formed UTF-8 and no control character.
+    Outcome _string(std::string_view& out) {
+        const char* start = ++_p;
+        bool wide = false;
+        while (_p < _end && *_p != '"') {
+            const auto c = static_cast<unsigned char>(*_p);
+            if (c == '\\' || c < 0x20) return Outcome::Unsure;
+            wide = wide || c >= 0x80;
+            ++_p;
+        }
+        if (_p >= _end) return Outcome::Unsure;
+        out = std::string_view(start, static_cast<size_t>(_p - start));
+        if (wide && !_plain_utf8(out)) return Outcome::Unsure;
+        ++_p;
+        return Outcome::Done;
+    }
+
+    // -?(0|[1-9][0-9]*) of at most 18 digits, which always fits an int64.
+    Outcome _number() {
+        const char* start = _p;
+        const bool negative = *_p == '-';
+        if (negative) ++_p;
+        if (_p >= _end || *_p < '0' || *_p > '9') return Outcome::Unsure;
+        if (*_p == '0' && _p + 1 < _end && _p[1] >= '0' && _p[1] <= '9') return Outcome::Unsure;
+        int64_t v = 0;
+        while (_p < _end && *_p >= '0' && *_p <= '9') v = v * 10 + (*_p++ - '0');
+        const auto digits = _p - start - (negative ? 1 : 0);
+        if (digits > 18) return Outcome::Unsure;
+        if (_p < _end && (*_p == '.' || *_p == 'e' || *_p == 'E')) return Outcome::Unsure;
+        if (!negative) return _go(_r.number_unsigned(static_cast<uint64_t>(v)));
+        return _go(_r.number_integer(-v));
+    }
+
+    const char* _p;
+    const char* _end;
+    _Reader& _r;
+    std::string _text;
+};
+
 BattleResult BattleResult::from_text(std::string_view text) {
+    {
+        BattleDraft d;
+        _Reader reader(d);
+        switch (_QuickParser(text, reader).run()) {
+            case _QuickParser::Outcome::Done:
+                if (!reader.object_read()) return {};
+                return std::move(d).finish();
+            case _QuickParser::Outcome::Refused:
+                return {};
+            case _QuickParser::Outcome::Unsure:
+                break;  // read again by the library
+        }
+    }
     BattleDraft d;
     _Reader reader(d);
     const bool parsed = Record::sax_parse(text.begin(), text.end(), &reader);

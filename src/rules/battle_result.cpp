@@ -116,7 +116,7 @@ void _event_record(const BattleResult& result, const BattleEvent& e, Record& r) 
 UnitSnapshot _snapshot_row(const Record& row) {
     UnitSnapshot s;
     for (const auto& [key, value] : row.get_ref<const Record::object_t&>()) {
-        BattleDraft::set_row(s, key, to_int(value));
+        BattleDraft::set_row(s, BattleDraft::row_index(key), to_int(value));
     }
     return s;
 }
@@ -204,24 +204,50 @@ std::string_view BattleDraft::eff_text(HitEffect e) {
     return "";
 }
 
-void BattleDraft::set_row(UnitSnapshot& s, std::string_view key, int64_t v) {
-    const Keys& k = _keys();
-    if (key == k.row[0]) {
-        s.hp = v;
-    } else if (key == k.row[1]) {
-        s.max_hp = v;
-    } else if (key == k.row[2]) {
-        s.shield = v;
-    } else if (key == k.row[3]) {
-        s.energy = int32(v);
-    } else if (key == k.row[4]) {
-        s.stun = int32(v);
-    } else if (key == k.row[5]) {
-        s.taunt = int32(v);
-    } else if (key == k.row[6]) {
-        s.burn = int32(v);
-    } else if (key == k.row[7]) {
-        s.wound = int32(v);
+int BattleDraft::row_index(std::string_view key) {
+    // By length first: every row of every snapshot names all eight.
+    switch (key.size()) {
+        case 2:
+            return key == "hp" ? 0 : -1;
+        case 4:
+            return key == "stun" ? 4 : key == "burn" ? 6 : -1;
+        case 5:
+            return key == "taunt" ? 5 : key == "wound" ? 7 : -1;
+        case 6:
+            return key == "max_hp" ? 1 : key == "shield" ? 2 : key == "energy" ? 3 : -1;
+        default:
+            return -1;
+    }
+}
+
+void BattleDraft::set_row(UnitSnapshot& s, int index, int64_t v) {
+    switch (index) {
+        case 0:
+            s.hp = v;
+            break;
+        case 1:
+            s.max_hp = v;
+            break;
+        case 2:
+            s.shield = v;
+            break;
+        case 3:
+            s.energy = int32(v);
+            break;
+        case 4:
+            s.stun = int32(v);
+            break;
+        case 5:
+            s.taunt = int32(v);
+            break;
+        case 6:
+            s.burn = int32(v);
+            break;
+        case 7:
+            s.wound = int32(v);
+            break;
+        default:
+            break;
     }
 }
 
