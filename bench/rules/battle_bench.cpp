@@ -93,8 +93,12 @@ BENCHMARK(BM_ResultFromRecord)->Args({12, 20})->Args({8, 30});
 // A 4-against-4 fight that neither side can win: it runs to the 25-round limit.
 void BM_BattleToRoundLimit(benchmark::State& state) {
     const auto unit = [](const char* role, const char* element, const char* id) {
-        return Record{{"id", id},     {"name", id},  {"role", role}, {"element", element},
-                      {"rarity", 3},  {"level", 1},
+        return Record{{"id", id},
+                      {"name", id},
+                      {"role", role},
+                      {"element", element},
+                      {"rarity", 3},
+                      {"level", 1},
                       {"stats", {{"hp", 400000}, {"atk", 60}, {"def", 40}, {"spd", 100}}}};
     };
     Record team = Record::array();

@@ -90,7 +90,14 @@ class _Writer {
         std::memcpy(_p, s.data(), s.size());
         _p += s.size();
     }
-    void integer(int64_t v) { _p = std::to_chars(_p, _p + 20, v).ptr; }
+    void integer(int64_t v) {
+        // Most figures of a row are small: zeros and a digit or two.
+        if (v >= 0 && v < 10) {
+            *_p++ = static_cast<char>('0' + v);
+            return;
+        }
+        _p = std::to_chars(_p, _p + 20, v).ptr;
+    }
     void boolean(bool b) {
         if (b) {
             raw("true");
@@ -104,8 +111,12 @@ class _Writer {
         raw(k);
         raw("\":");
     }
-    void member(std::string_view k, int64_t v) {
-        key(k);
+    // ,"key":value with the key's length known here, so that its copy is a fixed one.
+    template <size_t N>
+    void member(const char (&k)[N], int64_t v) {
+        raw(",\"");
+        raw(k);
+        raw("\":");
         integer(v);
     }
     // Valid UTF-8 without a character to escape goes as it is; anything else through the
