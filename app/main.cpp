@@ -5,6 +5,7 @@
 
 #include "core/packaged_files.h"
 #include "net/api.h"
+#include "net/page_host.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
 #include "ui/main_window.h"
@@ -18,12 +19,15 @@ namespace {
 // server link, then the settings singletons, then the player state, which reads all of them.
 // They live until the end of main, after the main window is gone.
 struct RunSingletons {
+    // The desktop has no hosting web page: the game's own log-in form, no push notifications.
+    NullPageHost page;
     std::unique_ptr<ContentPack> content;
     std::unique_ptr<Api> api;
     std::unique_ptr<PlayerData> player;
 };
 
 void start_run_singletons(RunSingletons& run) {
+    set_page_host(&run.page);
     run.content = std::make_unique<ContentPack>();
     run.api = std::make_unique<Api>();
     Visuals::instance();

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed and builds everything into $ARDANEL_BUILD (default build/).
+# Installs what is needed and builds into $ARDANEL_BUILD (default build/): every target, or only
+# the targets named as arguments.
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$here"
-build="${ARDANEL_BUILD:-build}"
 bash scripts/setup.sh "$build"
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build"
+sanitize=()
+[ -n "${ARDANEL_SANITIZE+set}" ] && sanitize=("-DARDANEL_SANITIZE=$ARDANEL_SANITIZE")
+cmake -S . -B "$build" -G Ninja "${sanitize[@]}" >/dev/null
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$build" "${targets[@]}"

@@ -167,27 +167,41 @@ Record normalized(Record rec) {
     return rec;
 }
 
-Record parse_json(std::string_view text, size_t max_bytes, bool* over_limit) {
-    if (over_limit) *over_limit = false;
-    if (text.size() > max_bytes) {
-        if (over_limit) *over_limit = true;
-        return Record(Record::value_t::discarded);
-    }
-    // The parser itself keeps its own stack; the callback only notes a list or an object that
-    // opens below the limit, and the whole text then reads as unparsable.
-    bool too_deep = false;
-    const auto depth_check = [&too_deep](int depth, Record::parse_event_t event, Record&) {
-        if ((event == Record::parse_event_t::object_start ||
-             event == Record::parse_event_t::array_start) &&
-            depth >= MAX_JSON_DEPTH) {
-            too_deep = true;
+namespace {
+
+// Whether the text opens more than max_depth lists and objects at once; brackets inside texts
+// (escaped quotes included) are not nesting.
+bool _nested_deeper(std::string_view text, int max_depth) {
+    int depth = 0;
+    bool in_text = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (in_text) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_text = false;
+            }
+        } else if (c == '"') {
+            in_text = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
         }
-        return !too_deep;
-    };
-    Record rec = Record::parse(text.begin(), text.end(), depth_check, /*allow_exceptions=*/false);
-    if (!too_deep) return rec;
-    if (over_limit) *over_limit = true;
-    return Record(Record::value_t::discarded);
+    }
+    return false;
+}
+
+}  // namespace
+
+Record parse_json(std::string_view text, JsonLimit limit, bool* over_limit) {
+    const bool refused = text.size() > limit.bytes || _nested_deeper(text, limit.depth);
+    if (over_limit) *over_limit = refused;
+    if (refused) return Record(Record::value_t::discarded);
+    return Record::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
 }
 
 std::string dump_json(const Record& rec, int indent) {

@@ -53,10 +53,16 @@ Record normalized(Record rec);
 // The deepest nesting of lists and objects that JSON from outside may have: deeper text reads as
 // unparsable, so that no walk of a record (copy, write, repair) can run out of stack.
 inline constexpr int MAX_JSON_DEPTH = 64;
-// Parses JSON text; anything unparsable, nested deeper than MAX_JSON_DEPTH or longer than
-// max_bytes gives a discarded value (`is_discarded()`), never throws. over_limit, when given, tells
-// whether the text was refused for its depth or its length.
-Record parse_json(std::string_view text, size_t max_bytes = SIZE_MAX, bool* over_limit = nullptr);
+// What a JSON text may be: nested at most `depth` lists and objects, at most `bytes` long.
+struct JsonLimit {
+    int depth = MAX_JSON_DEPTH;
+    size_t bytes = SIZE_MAX;
+};
+// Parses JSON text; anything unparsable, nested deeper or longer than the limit gives a discarded
+// value (`is_discarded()`), never throws. The depth is checked before parsing, so 100 000
+// brackets never reach the parser. over_limit, when given, tells whether the text was refused
+// for its depth or its length.
+Record parse_json(std::string_view text, JsonLimit limit = {}, bool* over_limit = nullptr);
 // Writes a record as JSON text (indent < 0: compact); invalid UTF-8 is replaced, never throws.
 std::string dump_json(const Record& rec, int indent = -1);
 

@@ -193,7 +193,7 @@ QCoro::Task<ApiResult> Api::_send(std::string method, std::string path,
         text.isEmpty()
             ? Record::object()
             : parse_json(std::string_view(text.constData(), static_cast<size_t>(text.size())),
-                         static_cast<size_t>(MAX_ANSWER_BYTES), &over_limit);
+                         {.bytes = static_cast<size_t>(MAX_ANSWER_BYTES)}, &over_limit);
     if (over_limit) co_return _failure(0, ERROR_NO_ANSWER);
     if (!data.is_object()) data = Record::object();
 

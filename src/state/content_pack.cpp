@@ -148,7 +148,8 @@ void ContentPack::_mount() {
         QFile file(_path(MANIFEST_FILE));
         if (file.open(QIODevice::ReadOnly)) {
             Record rec =
-                parse_json(file.read(MANIFEST_MAX_BYTES + 1).toStdString(), MANIFEST_MAX_BYTES);
+                parse_json(file.read(MANIFEST_MAX_BYTES + 1).toStdString(),
+                           {.bytes = static_cast<size_t>(MANIFEST_MAX_BYTES)});
             if (rec.is_object()) stored = std::move(rec);
         }
     }
@@ -283,7 +284,8 @@ void ContentPack::_on_manifest_finished() {
         return;
     }
     Record manifest =
-        parse_json(reply->read(MANIFEST_MAX_BYTES + 1).toStdString(), MANIFEST_MAX_BYTES);
+        parse_json(reply->read(MANIFEST_MAX_BYTES + 1).toStdString(),
+                           {.bytes = static_cast<size_t>(MANIFEST_MAX_BYTES)});
     if (!manifest.is_object() || !safe_build(_text(manifest, "build"))) {
         _set_state(QStringLiteral("absent"));
         return;

@@ -1,12 +1,11 @@
 #include "state/player_data.h"
 
 #include "core/clock.h"
-#include "core/packaged_files.h"
+#include "core/rng.h"
 #include "core/settings_file.h"
+#include "game/rule_books.h"
 #include "net/api.h"
 #include "net/user_folder.h"
-#include "rules/data_cache.h"
-#include "state/rule_books.h"
 
 namespace ardanel {
 
@@ -15,14 +14,12 @@ PlayerData* s_instance = nullptr;
 }  // namespace
 
 PlayerData::PlayerData(Api& api, QObject* parent)
-    : QObject(parent), online(api.enabled()), _api(api) {
+    : QObject(parent), PlayerState(Catalogue::packaged()), online(api.enabled()), _api(api) {
     if (!s_instance) s_instance = this;
     _start_msec = app_clock().monotonic_msec();
-    avatar = CosmeticConfig::default_avatar();
     _load_local_settings();
-    _load_heroes();
-    gacha = std::make_unique<GachaSystem>(heroes, get_string(banner, "featured_id"));
-    quests = std::make_unique<QuestSystem>();
+    // The main screen's story_done ends the wait of one story request, in request order.
+    connect(this, &PlayerData::story_done, this, [this] { ++_story_dones; });
     // Online the fields wait for the first server state; the main screen starts the log-in.
     if (!online) _start_offline();
 }
@@ -33,30 +30,6 @@ PlayerData::~PlayerData() {
 
 PlayerData* PlayerData::instance() {
     return s_instance;
-}
-
-Record PlayerData::default_achievements() {
-    return Record{{"claimed", Record::array()}, {"pvp_wins", 0}, {"raid_attacks", 0}};
-}
-
-Record PlayerData::default_team_presets() {
-    return Record::array({Record::array(), Record::array(), Record::array()});
-}
-
-Record PlayerData::default_team_preset_gear() {
-    return Record::array({Record::object(), Record::object(), Record::object()});
-}
-
-Record PlayerData::default_team_preset_names() {
-    return Record::array({"Équipe 1", "Équipe 2", "Équipe 3"});
-}
-
-Record PlayerData::default_tower() {
-    return Record{{"best", 0}, {"keys_day", ""}, {"keys_used", 0}};
-}
-
-Record PlayerData::default_shard_shop() {
-    return Record{{"week", ""}, {"bought", Record::object()}};
 }
 
 std::string PlayerData::save_path() {
@@ -84,24 +57,22 @@ bool PlayerData::save_push_off() const {
                                 push_off ? "true" : "false");
 }
 
-void PlayerData::_load_heroes() {
-    // A missing or malformed catalogue leaves the run without heroes or banners rather than
-    // stopping it; the packaged data test guards the shipped file.
-    const Record file = PackagedFiles::data("heroes");
-    for (const Record& entry : get_array(file, "banners")) {
-        const Record& id = get_value(entry, "id");
-        if (id.is_string()) banners[id.get<std::string>()] = entry;
-    }
-    banner = banners.is_object() && banners.contains("featured") ? banners["featured"]
-                                                                 : Record::object();
-    for (const Record& entry : get_array(file, "heroes")) {
-        const Record& id = get_value(entry, "id");
-        if (!id.is_string()) continue;
-        Record hero = entry;
-        hero["rarity"] = trunc_to_int(get_double(entry, "rarity", 0.0));
-        heroes.push_back(hero);
-        heroes_by_id[id.get<std::string>()] = std::move(hero);
-    }
+ActionContext PlayerData::action_context() const {
+    return ActionContext{app_clock(), global_rng()};
+}
+
+std::string PlayerData::today() const {
+    return PlayerState::today(app_clock());
+}
+
+Record PlayerData::stage_reward(int64_t i, bool first) const {
+    return PlayerState::stage_reward(i, first, today());
+}
+
+void PlayerData::_finish(const ActionOutcome& outcome) {
+    if (!outcome.error.empty()) Q_EMIT error(QString::fromStdString(outcome.error));
+    if (outcome.save) save_game();
+    if (outcome.changed) Q_EMIT changed();
 }
 
 double PlayerData::_seconds_since_start() const {

@@ -1,6 +1,7 @@
 #pragma once
-// PlayerData: the player's whole state for the run, the game's actions on it, and the
-// interface's message bus (screens read the fields and redraw on `changed`).
+// PlayerData: the run's PlayerState with its actions online (one server call) and offline (the
+// rules and the save), and the interface's message bus (screens read the fields and redraw on
+// `changed`).
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -11,28 +12,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/record.h"
-#include "rules/stage_data.h"
+#include "game/player_rules.h"
+#include "game/player_state.h"
+#include "net/endpoints.h"
+#include "net/page_host.h"
 
 namespace ardanel {
 
 class Api;
-class GachaSystem;
-class QuestSystem;
 class WebPush;
 
-class PlayerData : public QObject {
+class PlayerData : public QObject, public PlayerState {
     Q_OBJECT
 
   public:
     static constexpr const char* SAVE_PATH = "save.json";
-    static constexpr int64_t START_GEMS = 0;
-    static constexpr int64_t START_TICKETS = 0;
     static constexpr int64_t TEST_GEMS = 1600;
-    static constexpr int TEAM_SIZE = 4;
     static constexpr int64_t UNLIMITED = 9999;
-    static constexpr std::array<std::string_view, 4> STARTERS{"brann", "pip", "elwin", "ilo"};
 
     // The device's own settings, the same in both modes.
     static constexpr const char* LOCAL_SETTINGS = "local.cfg";
@@ -47,63 +46,15 @@ class PlayerData : public QObject {
     // the start of the run).
     static constexpr double REMOTE_REFRESH_GAP = 60.0;
 
-    // Starts the run's state: every default, the device settings, the hero catalogue, the rule
+    // Starts the run's state: every default, the device settings, the catalogue, the rule
     // objects, the mode from the link, and offline the game itself. The first one created is
     // the run's instance.
     explicit PlayerData(Api& api, QObject* parent = nullptr);
     ~PlayerData() override;
     static PlayerData* instance();
 
-    // Currencies.
-    int64_t gems = START_GEMS;
-    int64_t tickets = START_TICKETS;
-    int64_t gold = 0;
-    int64_t shards = 0;
-    int64_t potions = 0;
-    int64_t stones = 0;
-
-    // Heroes: hero id -> copies ever obtained (a key means owned), level, awakening 0..6,
-    // spare copies.
-    Record collection = Record::object();
-    Record levels = Record::object();
-    Record awakening = Record::object();
-    Record dupes = Record::object();
-    Record team = Record::array();
-    Record defense = Record::array();
-
-    // Progress.
-    int64_t stages_cleared = 0;
-    Record achievements = default_achievements();
-    Record team_presets = default_team_presets();
-    Record team_preset_gear = default_team_preset_gear();
-    Record team_preset_names = default_team_preset_names();
-    Record trials = Record::object();
-    Record battle_repeat = Record::object();
-    Record battle_repeat_last = Record::object();
-    Record stage_challenges = Record::object();  // stage index as text -> challenge ids met
-    std::string camp;
-    int64_t camp_changes = 0;
-
-    // Gear.
-    Record items = Record::array();
-    Record runes = Record::array();
-    int64_t next_uid = 1;
-    bool gear_starter = false;
-    Record tower = default_tower();
-
-    // Look, titles, events, idle chest.
-    Record avatar;  // the catalogue's default look, taken at start
-    bool avatar_custom = false;
-    Record cosmetics = Record::array();  // "slot:piece"
-    Record titles = Record::array();
-    std::string title;
-    Record event_progress = Record::object();
-    Record afk = Record::object();
-
     // Account and social, as the server tells them.
     int64_t user_id = 0;
-    Record shard_shop = default_shard_shop();
-    Record story_seen = Record::array();
     int64_t news_seen = 0;
     int64_t mail_count = 0;
     int64_t friend_requests = 0;
@@ -118,18 +69,6 @@ class PlayerData : public QObject {
     int64_t today_pvp = 0;
     int64_t today_raid = 0;
 
-    // The hero catalogue: entries in file order and by id, the "featured" banner, all banners.
-    Record heroes = Record::array();
-    Record heroes_by_id = Record::object();
-    Record banner = Record::object();
-    Record banners = Record::object();
-
-    // Rule objects of the run.
-    std::unique_ptr<GachaSystem> gacha;
-    StageData stage_data;
-    std::unique_ptr<QuestSystem> quests;
-
-    int64_t day_offset = 0;
     // The run plays against the server; fixed when the run starts.
     const bool online;
     bool logged_in = false;
@@ -137,12 +76,6 @@ class PlayerData : public QObject {
     bool admin = false;
     Record guild;  // null outside a guild
 
-    static Record default_achievements();
-    static Record default_team_presets();
-    static Record default_team_preset_gear();
-    static Record default_team_preset_names();
-    static Record default_tower();
-    static Record default_shard_shop();
     static std::string save_path();
     static std::string local_settings_path();
 
@@ -153,8 +86,6 @@ class PlayerData : public QObject {
     // then starts as a new game.
     bool load_game();
     void save_game();
-    // The record save_game writes, from the current fields.
-    Record save_record() const;
 
     // Writes news_seen (resp. push_off) into local.cfg, keeping every other key of the file.
     bool save_news_seen() const;
@@ -165,6 +96,12 @@ class PlayerData : public QObject {
     // line shown as a notice.
     QCoro::Task<Record> remote(std::string method, std::string path,
                                std::optional<Record> body = std::nullopt);
+    // The same for a route of the endpoint description (its path parameters written in).
+    QCoro::Task<Record> remote(const Endpoint& endpoint, std::optional<Record> body = std::nullopt,
+                               std::vector<Record> path_args = {});
+    // The HTTP status of the last answer remote received, 0 when none came: a screen tells a
+    // refusal from a lost answer by it.
+    int last_status() const { return _last_status; }
     // Replaces the fields from a server state (a missing key resets its field), then emits
     // `changed`.
     void apply_state(const Record& s);
@@ -179,6 +116,70 @@ class PlayerData : public QObject {
     // A day-change refresh may go out: logged in, and more than a minute since the last one
     // and since the start of the run.
     bool remote_refresh_due() const;
+
+    // Push notifications of this device, through the hosting page, and the daily client report.
+    static constexpr const char* PUSH_ON_NOTICE = "Notifications activées sur cet appareil.";
+    static constexpr const char* PUSH_OFF_NOTICE = "Notifications désactivées sur cet appareil.";
+    // The run's push bridge, made on first use.
+    WebPush& web_push();
+    // The page's push state online; "unsupported" offline.
+    std::string push_status();
+    // Switches push on for this device: the page's result ("ok" also when the server refused
+    // the subscription, whose error toast has then shown), or "error" without the server's key.
+    QCoro::Task<std::string> push_enable();
+    // Switches push off for this device, whatever the page and the server answer.
+    QCoro::Task<void> push_disable();
+    // Renews the subscription silently when push is on here (online, in a page, granted).
+    QCoro::Task<void> push_auto_sync();
+    // Tells the server once a day per run which kind of client this is.
+    QCoro::Task<void> report_client();
+    // "android", "installe", "mobile" or "ordinateur": of the run, and by its rule.
+    std::string client_kind() const;
+    static std::string client_kind(BuildKind build, const PageTraits& page);
+    // The context of the offline rules: the app clock and the process-wide generator.
+    ActionContext action_context() const;
+
+    // Days and the campaign, read on the app clock.
+    std::string today() const;
+    using PlayerState::stage_reward;
+    Record stage_reward(int64_t i, bool first) const;
+
+    // Summoning and hero growth (each online: one server call; offline: the rule, the save).
+    QCoro::Task<Record> summon(int64_t count, std::string banner_key = "featured");
+    QCoro::Task<int> awaken(std::string id);
+    QCoro::Task<int> level_up(std::string id, int64_t times = 1);
+    QCoro::Task<int> level_up_team();
+    QCoro::Task<bool> set_camp(std::string new_camp);
+    // Offline step, also used by the shard shop: "new", "dupe" or "overflow".
+    std::string add_copy(const std::string& id);
+
+    // Gear and runes.
+    QCoro::Task<bool> equip_item(std::string uid, std::string hero_id);
+    QCoro::Task<bool> upgrade_item(std::string uid);
+    QCoro::Task<int64_t> salvage_items(Record uids);
+    QCoro::Task<int64_t> salvage_runes(Record uids);
+    QCoro::Task<bool> set_gear_locked(std::string uid, bool locked, bool rune = false);
+    QCoro::Task<Record> compare_item(std::string uid, std::string hero);
+    QCoro::Task<bool> socket_rune(std::string rune_uid, std::string item_uid, int64_t index);
+    QCoro::Task<bool> unsocket_rune(std::string rune_uid);
+
+    // Teams, presets, stage fights and series.
+    QCoro::Task<bool> toggle_team(std::string id);
+    QCoro::Task<void> auto_team();
+    QCoro::Task<void> set_defense(Record ids);
+    QCoro::Task<bool> save_team_preset(int64_t slot);
+    QCoro::Task<bool> rename_team_preset(int64_t slot, std::string value);
+    QCoro::Task<bool> load_team_preset(int64_t slot);
+    QCoro::Task<Record> fight_stage(int64_t i, int64_t support_user = 0, bool series = false);
+    QCoro::Task<Record> start_stage_repeat(int64_t stage, int64_t count);
+    QCoro::Task<Record> next_stage_repeat(std::string run_id, int64_t step);
+    QCoro::Task<void> stop_stage_repeat(std::string run_id);
+
+    // Stories: plays a scene once (nothing for an empty id, one already seen or one the story
+    // file lacks), waiting until the main screen has played it.
+    QCoro::Task<void> story(std::string id);
+    // Offline: renews the quest periods (saving when they changed).
+    void refresh_quests();
 
   Q_SIGNALS:
     void changed();
@@ -211,31 +212,42 @@ class PlayerData : public QObject {
     friend struct PlayerDataProbe;  // tests read the run's own fields
 
     void _load_local_settings();
-    void _load_heroes();
     void _give_starters();
     void _start_offline();
-    // Offline gear records: created, appended to the bag and returned.
-    Record _new_item(const std::string& slot, int64_t rarity);
-    Record _new_rune(const std::string& type, int64_t rarity);
     void _give_starter_gear();
     // A title of the catalogue, once; the first one becomes the title shown.
     void _grant_title(const std::string& id);
+    // What follows an offline rule: its refusal shown, the save written, `changed` emitted.
+    void _finish(const ActionOutcome& outcome);
+    template <class T>
+    T _finish(Action<T>&& action) {
+        _finish(static_cast<const ActionOutcome&>(action));
+        return std::move(action.value);
+    }
     // Seconds since the run started, on the app clock's monotonic time.
     double _seconds_since_start() const;
     void _mail_notice(int64_t before);
     // Each "mail" line of an answer as a notice, in order.
     void _show_mail(const Record& answer);
+    // The server's push key, asked until it gives one, then kept for the run.
+    QCoro::Task<std::string> _push_public_key();
+    // Registers a subscription (the page's JSON text) with the server: true when accepted.
+    QCoro::Task<bool> _push_register(std::string json_text);
+    // Stores whether push is off on this device and emits `changed`.
+    void _set_push_off(bool value);
 
     Api& _api;
     bool _save_held = false;  // an unreadable save stayed in place: never write over it
     int64_t _start_msec = 0;
 
-    int64_t _tower_keys_online = 0;         // tower keys left today, as the server counts them
-    Record _story_data = Record::object();  // the story file, read on first use
-    std::shared_ptr<WebPush> _web_push;     // the push bridge, made on first use
-    std::string _push_key;                  // the server's push key, fetched once per run
-    std::string _client_day;                // the day the client report last went out
-    double _last_remote_refresh = 0.0;      // seconds since start of the last day-change refresh
+    int64_t _tower_keys_online = 0;      // tower keys left today, as the server counts them
+    int _last_status = 0;                // the HTTP status of remote's last answer
+    int64_t _story_requests = 0;         // scenes asked of the main screen so far
+    int64_t _story_dones = 0;            // scenes it has finished playing
+    std::shared_ptr<WebPush> _web_push;  // the push bridge, made on first use
+    std::string _push_key;               // the server's push key, fetched once per run
+    std::string _client_day;             // the day the client report last went out
+    double _last_remote_refresh = 0.0;   // seconds since start of the last day-change refresh
 };
 
 }  // namespace ardanel

@@ -1,18 +1,24 @@
-// The progress side of the player state: the shared step that grants titles.
+// The progress side of the player state: the quest periods and the shared step that grants
+// titles.
 
 #include "state/player_data.h"
-#include "state/rule_books.h"
 
 namespace ardanel {
 
 void PlayerData::_grant_title(const std::string& id) {
-    if (CosmeticConfig::title_name(id).empty()) return;
-    for (const Record& owned : titles) {
-        if (owned.is_string() && owned.get<std::string>() == id) return;
+    if (PlayerRules::grant_title(*this, id)) save_game();
+}
+
+void PlayerData::refresh_quests() {
+    if (online) {
+        // The server's day moved on: a fresh state, asked in the background.
+        if (remote_refresh_due() && today() != quests->day_key()) {
+            [[maybe_unused]] auto started = refresh_remote();
+        }
+        return;
     }
-    titles.push_back(id);
-    if (title.empty()) title = id;
-    save_game();
+    ActionContext ctx = action_context();
+    if (PlayerRules::refresh_quests(*this, ctx)) save_game();
 }
 
 }  // namespace ardanel

@@ -6,10 +6,10 @@
 
 #include "core/clock.h"
 #include "core/text.h"
+#include "game/rule_books.h"
 #include "net/api.h"
 #include "rules/data_cache.h"
 #include "state/player_data.h"
-#include "state/rule_books.h"
 
 namespace ardanel {
 
@@ -154,6 +154,7 @@ void PlayerData::_show_mail(const Record& answer) {
 QCoro::Task<Record> PlayerData::remote(std::string method, std::string path,
                                        std::optional<Record> body) {
     ApiResult result = co_await _api.call_api(std::move(method), std::move(path), std::move(body));
+    _last_status = result.code;
     if (!result.ok) {
         if (result.code == 401) {
             _api.clear_session();
@@ -169,6 +170,12 @@ QCoro::Task<Record> PlayerData::remote(std::string method, std::string path,
     if (state.is_object()) apply_state(state);
     _show_mail(answer);
     co_return answer;
+}
+
+QCoro::Task<Record> PlayerData::remote(const Endpoint& endpoint, std::optional<Record> body,
+                                       std::vector<Record> path_args) {
+    co_return co_await remote(std::string(endpoint.method), endpoint_path(endpoint, path_args),
+                              std::move(body));
 }
 
 QCoro::Task<std::string> PlayerData::login(std::string user, std::string password, bool create,

@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "core/packaged_files.h"
+#include "game/rule_books.h"
 #include "state/player_data.h"
-#include "state/rule_books.h"
 
 namespace ardanel {
 

@@ -1,9 +1,4 @@
 #pragma once
-// The rule books the player state holds or cleans its records with.
+// The rule books of the player's state now live in the game layer.
 
-#include "core/record.h"
-#include "rules/achievement_config.h"
-#include "rules/gacha_system.h"
-#include "rules/quest_system.h"
-#include "rules/cosmetic_config.h"
-#include "rules/strategy_config.h"
+#include "game/rule_books.h"

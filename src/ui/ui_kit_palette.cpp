@@ -8,13 +8,26 @@ namespace ardanel {
 
 namespace {
 
-// Registers the packaged faces once; a missing file leaves Qt's own fallback for that family.
+// Registers the packaged faces once; a missing or unreadable file leaves Qt's own fallback for
+// that family, said in one warning.
 void _load_fonts() {
     static const bool loaded = [] {
+        QStringList missing;
         for (const char* name : {"fonts/Nunito-SemiBold.woff", "fonts/Nunito-ExtraBold.woff",
                                  "fonts/LilitaOne-Regular.woff", "fonts/symboles.ttf"}) {
             const auto bytes = PackagedFiles::read(name);
-            if (bytes) QFontDatabase::addApplicationFontFromData(QByteArray::fromStdString(*bytes));
+            if (!bytes ||
+                QFontDatabase::addApplicationFontFromData(QByteArray::fromStdString(*bytes)) < 0) {
+                missing << QString::fromLatin1(name);
+            }
+        }
+        if (!missing.isEmpty()) {
+            qWarning(
+                "fonts missing or unreadable in %s: %s; the text falls back to other faces "
+                "(scripts/setup.sh "
+                "fetches them)",
+                qUtf8Printable(QString::fromStdString(PackagedFiles::root())),
+                qUtf8Printable(missing.join(QStringLiteral(", "))));
         }
         return true;
     }();

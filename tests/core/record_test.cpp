@@ -69,7 +69,7 @@ TEST(Record, OutsideTextTooDeepOrTooLongIsUnparsable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool over = !c.over_limit;
-        const Record rec = parse_json(c.text, c.max_bytes, &over);
+        const Record rec = parse_json(c.text, {.bytes = c.max_bytes}, &over);
         EXPECT_EQ(!rec.is_discarded(), c.readable);
         EXPECT_EQ(over, c.over_limit);
     }
@@ -94,6 +94,24 @@ TEST(Record, ParseAndDumpAreSafe) {
     EXPECT_TRUE(parse_json("").is_discarded());
     const Record bad = std::string("\xff\xfe");
     EXPECT_NO_THROW(dump_json(bad));
+}
+
+TEST(Record, DepthLimitedParse) {
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += "1";
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    EXPECT_FALSE(parse_json(nested(64, "[", "]"), {.depth = 64}).is_discarded());
+    EXPECT_TRUE(parse_json(nested(65, "[", "]"), {.depth = 64}).is_discarded());
+    EXPECT_TRUE(parse_json(nested(65, "{\"a\":", "}"), {.depth = 64}).is_discarded());
+    EXPECT_TRUE(parse_json(std::string(100000, '['), {.depth = 64}).is_discarded());
+    // Brackets inside texts, escaped quotes included, are not nesting.
+    const std::string text = "{\"t\": \"[[[[\\\"[[[[\"}";
+    EXPECT_EQ(parse_json(text, {.depth = 1})["t"], "[[[[\"[[[[");
+    EXPECT_TRUE(parse_json("{\"a\": ", {.depth = 64}).is_discarded());
 }
 
 }  // namespace

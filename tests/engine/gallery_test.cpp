@@ -1,15 +1,15 @@
-// Renders a sheet of flat and framed boxes and outlined texts into the build folder, for a
-// reviewer to look at.
+// Renders a sheet of flat and framed boxes and outlined texts into build/screenshots/engine/,
+// for a reviewer to look at.
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <filesystem>
 
 #include "engine/flat_box.h"
 #include "engine/frame_box.h"
 #include "engine/frame_fixture.h"
 #include "engine/outlined_text.h"
 #include "engine/paint_support.h"
+#include "support/test_output.h"
 #include "support/test_support.h"
 
 namespace ardanel {
@@ -73,16 +73,15 @@ void _draw_sheet(QPainter& p) {
 }
 
 TEST(Gallery, SheetOfBoxesAndTextsFlatAndFramed) {
-    const auto dir = testing::build_dir() / "test_output" / "engine";
-    std::filesystem::create_directories(dir);
     const QSize size(800, 420);
     const QColor back(0x19, 0x14, 0x31);
     const QImage flat = testing::painted(size, back, _draw_sheet);
-    ASSERT_TRUE(flat.save(QString::fromStdString((dir / "sheet_flat.png").string())));
+    ASSERT_TRUE(flat.save(QString::fromStdString(testing::screenshot_path("sheet_flat").string())));
 
     testing::ScopedPackagedOverride fixture(testing::standard_frame_files());
     const QImage framed = testing::painted(size, back, _draw_sheet);
-    ASSERT_TRUE(framed.save(QString::fromStdString((dir / "sheet_framed.png").string())));
+    ASSERT_TRUE(
+        framed.save(QString::fromStdString(testing::screenshot_path("sheet_framed").string())));
     EXPECT_NE(flat, framed);  // the framed pieces are drawn only when they exist
 }
 

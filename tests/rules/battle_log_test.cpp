@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "battle_fixture.h"
 #include "core/packaged_files.h"
 #include "core/rng.h"
@@ -13,6 +10,7 @@
 #include "rules/battle_sim.h"
 #include "rules/stage_data.h"
 #include "rules/synergy_config.h"
+#include "support/test_output.h"
 
 namespace ardanel {
 namespace {
@@ -113,8 +111,8 @@ std::string log_text(const Record& rec) {
 }
 
 // A short two-against-two fight with kits of its own, so that only a change of the rules (or of
-// the seeded generator) changes it. When a rule changes on purpose, rewrite the file from the
-// printed log and read the difference.
+// the seeded generator) changes it. A failure shows the difference and where the new log was
+// written: when a rule changes on purpose, read the difference and copy the new log over.
 TEST(BattleLog, GoldenLogOfAFixedSeed) {
     testing::KitOverride kits(R"({"heroes": {
         "ember": {"start_energy": 60, "burn_turns": 2, "burn_pct": 0.2},
@@ -128,12 +126,7 @@ TEST(BattleLog, GoldenLogOfAFixedSeed) {
     const Record enemies = team({fighter("Contrôle", "Vent", 300, 120, 40, 115, "mist"),
                                  fighter("Soutien", "Eau", 260, 90, 40, 105)});
     const std::string text = log_text(BattleSim(players, enemies, 2026).run().to_record());
-    const std::string path =
-        std::string(ARDANEL_SOURCE_DIR) + "/tests/rules/golden/battle_seed_2026.txt";
-    std::ifstream in(path);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text, golden.str()) << text;
+    EXPECT_TRUE(testing::matches_golden(text, "tests/rules/golden/battle_seed_2026.txt"));
 }
 
 TEST(BattleLog, InvariantsOverManySeeds) {

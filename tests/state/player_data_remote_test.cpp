@@ -5,7 +5,7 @@
 
 #include "core/clock.h"
 #include "player_data_fixture.h"
-#include "state/rule_books.h"
+#include "game/rule_books.h"
 
 namespace ardanel {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/settings_file.h"
 #include "player_data_fixture.h"
 #include "rules/gear_config.h"
-#include "state/rule_books.h"
+#include "game/rule_books.h"
 
 namespace ardanel {
 namespace {

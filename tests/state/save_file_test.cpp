@@ -12,8 +12,8 @@
 
 #include "core/rng.h"
 #include "player_data_fixture.h"
-#include "state/rule_books.h"
-#include "state/save_data.h"
+#include "game/rule_books.h"
+#include "game/save_data.h"
 
 namespace ardanel {
 namespace {

@@ -1,5 +1,5 @@
 // Every factory rendered offscreen, flat and with a small frame description, saved as pictures
-// under the build folder for a reviewer.
+// under build/screenshots/ui/ for a reviewer.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,6 +7,7 @@
 
 #include "kit_fixture.h"
 #include "kit_gallery.h"
+#include "support/test_output.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
 
@@ -20,8 +21,7 @@ QImage render_gallery(const char* name) {
     root.resize(1280, 860);
     root.show();
     const QImage image = root.grab().toImage();
-    const auto path = testing::build_dir() / "gallery" / (std::string(name) + ".png");
-    std::filesystem::create_directories(path.parent_path());
+    const auto path = testing::screenshot_path(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
     return image;
 }

@@ -15,6 +15,7 @@
 
 #include "engine/text_label.h"
 #include "kit_fixture.h"
+#include "support/test_output.h"
 #include "support/test_support.h"
 #include "ui/accent_caret.h"
 #include "ui/main_window.h"
@@ -221,8 +222,7 @@ TEST(MainWindow, ThemedWindowWithTheGameName) {
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.front()->text(), "Ardanel");
     window->show();
-    window->grab().save(
-        QString::fromStdString((testing::build_dir() / "main_window.png").string()));
+    window->grab().save(QString::fromStdString(testing::screenshot_path("main_window").string()));
 }
 
 }  // namespace

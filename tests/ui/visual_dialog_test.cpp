@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/style_panel.h"
+#include "support/test_output.h"
 #include "support/test_support.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
@@ -47,7 +48,7 @@ TEST(VisualDialog, OpeningShowsTheSwitchesAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(f.path));
     EXPECT_GE(f.dialog->panel()->width(), 580);
     f.window.grab().save(
-        QString::fromStdString((testing::build_dir() / "gallery" / "visual_dialog.png").string()));
+        QString::fromStdString(testing::screenshot_path("visual_dialog").string()));
 }
 
 TEST(VisualDialog, SwitchesAndReduceAllSetTheOptions) {

@@ -1,4 +1,4 @@
-#include "state/save_data.h"
+#include "game/save_data.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,13 +7,13 @@
 #include <iterator>
 
 #include "core/settings_file.h"
+#include "game/player_state.h"
+#include "game/rule_books.h"
 #include "rules/afk_config.h"
 #include "rules/awakening_config.h"
 #include "rules/combat_config.h"
 #include "rules/gear_config.h"
 #include "rules/trial_config.h"
-#include "state/player_data.h"
-#include "state/rule_books.h"
 
 namespace ardanel {
 
@@ -126,7 +126,7 @@ void _read_heroes(const Record& s, const SaveContext& ctx, Record& out) {
         });
     Record team = Record::array();
     for (const Record& id : get_array(s, "team")) {
-        if (static_cast<int>(team.size()) >= PlayerData::TEAM_SIZE) break;
+        if (static_cast<int>(team.size()) >= PlayerState::TEAM_SIZE) break;
         if (!id.is_string() || !collection.contains(id.get_ref<const std::string&>())) continue;
         if (std::find(team.begin(), team.end(), id) == team.end()) team.push_back(id);
     }

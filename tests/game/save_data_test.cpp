@@ -1,4 +1,4 @@
-#include "state/save_data.h"
+#include "game/save_data.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/packaged_files.h"
+#include "game/rule_books.h"
 #include "rules/afk_config.h"
 #include "rules/awakening_config.h"
 #include "rules/gear_config.h"
 #include "rules/trial_config.h"
-#include "state/rule_books.h"
 
 namespace ardanel {
 namespace {

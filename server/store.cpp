@@ -1,0 +1,565 @@
+#include "store.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <initializer_list>
+
+namespace ardanel {
+
+namespace {
+
+std::atomic<int> s_connections{0};
+
+QString _q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A statement with its values bound in order; false (logged without the values) when it fails.
+bool _exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values) {
+    if (!q.prepare(sql)) {
+        qWarning().noquote() << "store: cannot prepare a statement:"
+                             << q.lastError().databaseText();
+        return false;
+    }
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) {
+        qWarning().noquote() << "store: a statement failed:" << q.lastError().databaseText();
+        return false;
+    }
+    return true;
+}
+
+QVariant _i(int64_t n) {
+    return QVariant(static_cast<qlonglong>(n));
+}
+
+}  // namespace
+
+Store::Store(StoreConfig config)
+    : _config(std::move(config)),
+      _connection(QStringLiteral("ardanel-store-%1").arg(++s_connections)) {}
+
+Store::~Store() {
+    close();
+}
+
+QSqlDatabase Store::_db() const {
+    return QSqlDatabase::database(_connection, false);
+}
+
+bool Store::is_open() const {
+    return QSqlDatabase::contains(_connection) && _db().isOpen();
+}
+
+void Store::close() {
+    if (!QSqlDatabase::contains(_connection)) return;
+    {
+        QSqlDatabase db = _db();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(_connection);
+    _states.clear();
+}
+
+bool Store::open(std::string* error) {
+    close();
+    const QString driver = _q(_config.driver);
+    // A driver is a plug-in: whether it is there shows only now, never at build time.
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        if (error) {
+            *error = "the Qt database driver " + _config.driver + " is not installed";
+            if (driver == "QSQLITE") *error += " (Debian: libqt6sql6-sqlite)";
+            if (driver == "QPSQL") *error += " (Debian: libqt6sql6-psql)";
+        }
+        return false;
+    }
+    if (driver != "QSQLITE" && driver != "QPSQL") {
+        if (error) *error = "unsupported database driver " + _config.driver + " (QSQLITE or QPSQL)";
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, _connection);
+        if (_postgres()) {
+            db.setHostName(_q(_config.host));
+            db.setPort(_config.port);
+            db.setDatabaseName(_q(_config.name));
+            db.setUserName(_q(_config.user));
+            db.setPassword(_q(_config.password));
+            db.setConnectOptions("connect_timeout=5");
+        } else {
+            db.setDatabaseName(_q(_config.file));
+        }
+    }
+    if (!_connect(error) || !_create_schema(error)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool Store::_connect(std::string* error) {
+    QSqlDatabase db = _db();
+    if (!db.open()) {
+        if (error) *error = "cannot open the database: " + db.lastError().text().toStdString();
+        return false;
+    }
+    if (_postgres()) {
+        // "Already exists, skipping" notices of the schema are no news.
+        QSqlQuery q(db);
+        q.exec("SET client_min_messages TO warning");
+    } else {
+        QSqlQuery q(db);
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=5000",
+                                   "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+            if (!q.exec(pragma)) {
+                if (error)
+                    *error = "cannot set up the database: " + q.lastError().text().toStdString();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Store::_create_schema(std::string* error) {
+    const QString id = _postgres() ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    const QString statements[] = {
+        "CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS accounts (id " + id +
+            ", username TEXT NOT NULL, username_key TEXT NOT NULL UNIQUE,"
+            " password_hash TEXT NOT NULL, recovery_hash TEXT NOT NULL DEFAULT '',"
+            " admin INTEGER NOT NULL DEFAULT 0, age_confirmed INTEGER NOT NULL DEFAULT 0,"
+            " created BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY,"
+        " account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+        " expires BIGINT NOT NULL, created BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS sessions_account ON sessions (account_id)",
+        "CREATE INDEX IF NOT EXISTS sessions_expires ON sessions (expires)",
+        "CREATE TABLE IF NOT EXISTS players (account_id BIGINT PRIMARY KEY"
+        " REFERENCES accounts(id) ON DELETE CASCADE, state TEXT NOT NULL,"
+        " version BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS push_subscriptions (id " + id +
+            ", account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+            " endpoint TEXT NOT NULL, subscription TEXT NOT NULL, created BIGINT NOT NULL,"
+            " UNIQUE (account_id, endpoint))",
+        "CREATE TABLE IF NOT EXISTS client_reports (id " + id +
+            ", account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+            " platform TEXT NOT NULL, day TEXT NOT NULL, created BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS login_attempts (id " + id +
+            ", kind TEXT NOT NULL, subject TEXT NOT NULL, happened BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS login_attempts_subject ON login_attempts (kind, subject,"
+        " happened)",
+        "CREATE INDEX IF NOT EXISTS login_attempts_happened ON login_attempts (happened)",
+        "CREATE TABLE IF NOT EXISTS series_replies (account_id BIGINT NOT NULL"
+        " REFERENCES accounts(id) ON DELETE CASCADE, series TEXT NOT NULL, step BIGINT NOT NULL,"
+        " reply TEXT NOT NULL, PRIMARY KEY (account_id, series, step))",
+    };
+    QSqlDatabase db = _db();
+    if (!db.transaction()) {
+        if (error) *error = "cannot start a transaction: " + db.lastError().text().toStdString();
+        return false;
+    }
+    QSqlQuery q(db);
+    bool ok = true;
+    // Two processes starting on one new PostgreSQL database create the tables one after the
+    // other.
+    if (_postgres()) ok = _exec(q, "SELECT pg_advisory_xact_lock(?)", {_i(711020)});
+    for (const QString& sql : statements) {
+        if (!ok) break;
+        ok = q.exec(sql);
+        if (!ok) qWarning().noquote() << "store:" << q.lastError().databaseText();
+    }
+    int64_t version = -1;
+    if (ok && (ok = q.exec("SELECT version FROM schema_version"))) {
+        if (q.next()) version = q.value(0).toLongLong();
+    }
+    if (ok && version < 0) {
+        ok = _exec(q, "INSERT INTO schema_version (version) VALUES (?)", {_i(SCHEMA_VERSION)});
+        version = SCHEMA_VERSION;
+    }
+    if (!ok || version > SCHEMA_VERSION) {
+        db.rollback();
+        if (error) {
+            *error = ok ? "the database was made by a newer server (schema " +
+                              std::to_string(version) + ")"
+                        : "cannot create the database tables";
+        }
+        return false;
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = "cannot create the database tables: " + db.lastError().text().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool Store::_alive() {
+    QSqlDatabase db = _db();
+    QSqlQuery q(db);
+    return db.isOpen() && q.exec("SELECT 1");
+}
+
+bool Store::_run(const std::function<bool(QSqlDatabase&)>& body) {
+    _failed = true;
+    if (!QSqlDatabase::contains(_connection)) return false;
+    {
+        QSqlDatabase db = _db();
+        if (db.isOpen() && body(db)) return !(_failed = false);
+        if (db.isOpen() && _alive()) {
+            // A refused statement (a key already taken): the database itself answers.
+            _failed = false;
+            return false;
+        }
+        if (db.isOpen()) db.rollback();
+        db.close();
+    }
+    qWarning().noquote() << "store: the database connection was lost, connecting again";
+    if (!_connect(nullptr)) return false;
+    QSqlDatabase db = _db();
+    if (body(db)) return !(_failed = false);
+    _failed = !_alive();
+    return false;
+}
+
+std::optional<AccountRow> Store::_account_where(const char* column, const QVariant& value) {
+    std::optional<AccountRow> row;
+    const QString sql = QStringLiteral(
+                            "SELECT id, username, username_key, password_hash, recovery_hash, "
+                            "admin, age_confirmed, created FROM accounts WHERE %1 = ?")
+                            .arg(column);
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q, sql, {value})) return false;
+        row.reset();
+        if (q.next()) {
+            AccountRow a;
+            a.id = q.value(0).toLongLong();
+            a.username = q.value(1).toString().toStdString();
+            a.username_key = q.value(2).toString().toStdString();
+            a.password_hash = q.value(3).toString().toStdString();
+            a.recovery_hash = q.value(4).toString().toStdString();
+            a.admin = q.value(5).toLongLong() != 0;
+            a.age_confirmed = q.value(6).toLongLong() != 0;
+            a.created = q.value(7).toLongLong();
+            row = std::move(a);
+        }
+        return true;
+    });
+    return row;
+}
+
+std::optional<AccountRow> Store::account(int64_t id) {
+    return _account_where("id", _i(id));
+}
+
+std::optional<AccountRow> Store::account_by_key(const std::string& key) {
+    return _account_where("username_key", _q(key));
+}
+
+int64_t Store::create_account(const AccountRow& a, const std::string& state_text, int64_t now) {
+    int64_t id = -1;
+    const bool ok = _run([&](QSqlDatabase& db) {
+        if (!db.transaction()) return false;
+        QSqlQuery q(db);
+        bool done =
+            _exec(q,
+                  "INSERT INTO accounts (username, username_key, password_hash, "
+                  "recovery_hash, admin, age_confirmed, created) VALUES (?, ?, ?, ?, ?, ?, "
+                  "?) RETURNING id",
+                  {_q(a.username), _q(a.username_key), _q(a.password_hash), _q(a.recovery_hash),
+                   _i(a.admin ? 1 : 0), _i(a.age_confirmed ? 1 : 0), _i(now)}) &&
+            q.next();
+        if (done) {
+            id = q.value(0).toLongLong();
+            q.finish();
+            done = _exec(q, "INSERT INTO players (account_id, state, version) VALUES (?, ?, 1)",
+                         {_i(id), _q(state_text)});
+        }
+        if (done && db.commit()) return true;
+        db.rollback();
+        return false;
+    });
+    if (ok) return id;
+    // Taken meanwhile (by this process or another): the unique key refused it.
+    if (account_by_key(a.username_key)) return 0;
+    return -1;
+}
+
+bool Store::set_password(int64_t id, const std::string& hash) {
+    return _run([&](QSqlDatabase& db) {
+        if (!db.transaction()) return false;
+        QSqlQuery q(db);
+        const bool done =
+            _exec(q, "UPDATE accounts SET password_hash = ? WHERE id = ?", {_q(hash), _i(id)}) &&
+            q.numRowsAffected() == 1 &&
+            _exec(q, "DELETE FROM sessions WHERE account_id = ?", {_i(id)});
+        if (done && db.commit()) return true;
+        db.rollback();
+        return false;
+    });
+}
+
+bool Store::set_recovery(int64_t id, const std::string& hash) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "UPDATE accounts SET recovery_hash = ? WHERE id = ?", {_q(hash), _i(id)});
+    });
+}
+
+bool Store::set_age_confirmed(int64_t id, bool confirmed) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "UPDATE accounts SET age_confirmed = ? WHERE id = ?",
+                     {_i(confirmed ? 1 : 0), _i(id)});
+    });
+}
+
+bool Store::set_admin(int64_t id, bool admin) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "UPDATE accounts SET admin = ? WHERE id = ?",
+                     {_i(admin ? 1 : 0), _i(id)}) &&
+               q.numRowsAffected() == 1;
+    });
+}
+
+bool Store::add_session(const std::string& token_hash, int64_t account_id, int64_t expires,
+                        int64_t now) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q,
+                     "INSERT INTO sessions (token_hash, account_id, expires, created) VALUES (?, "
+                     "?, ?, ?)",
+                     {_q(token_hash), _i(account_id), _i(expires), _i(now)});
+    });
+}
+
+std::optional<int64_t> Store::session_account(const std::string& token_hash, int64_t now) {
+    std::optional<int64_t> account;
+    bool expired = false;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q, "SELECT account_id, expires FROM sessions WHERE token_hash = ?",
+                   {_q(token_hash)})) {
+            return false;
+        }
+        account.reset();
+        expired = false;
+        if (q.next()) {
+            if (q.value(1).toLongLong() > now) {
+                account = q.value(0).toLongLong();
+            } else {
+                expired = true;
+            }
+        }
+        return true;
+    });
+    if (expired) delete_session(token_hash);
+    return account;
+}
+
+bool Store::delete_session(const std::string& token_hash) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "DELETE FROM sessions WHERE token_hash = ?", {_q(token_hash)});
+    });
+}
+
+int64_t Store::session_count(int64_t account_id) {
+    int64_t n = 0;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q, "SELECT COUNT(*) FROM sessions WHERE account_id = ?", {_i(account_id)})) {
+            return false;
+        }
+        n = q.next() ? q.value(0).toLongLong() : 0;
+        return true;
+    });
+    return n;
+}
+
+void Store::forget_sessions(int64_t now) {
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "DELETE FROM sessions WHERE expires <= ?", {_i(now)});
+    });
+}
+
+int64_t Store::count_attempts(const std::string& kind, const std::string& subject, int64_t since) {
+    int64_t n = 0;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q,
+                   "SELECT COUNT(*) FROM login_attempts WHERE kind = ? AND subject = ? AND "
+                   "happened > ?",
+                   {_q(kind), _q(subject), _i(since)})) {
+            return false;
+        }
+        n = q.next() ? q.value(0).toLongLong() : 0;
+        return true;
+    });
+    return n;
+}
+
+bool Store::add_attempt(const std::string& kind, const std::string& subject, int64_t at) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "INSERT INTO login_attempts (kind, subject, happened) VALUES (?, ?, ?)",
+                     {_q(kind), _q(subject), _i(at)});
+    });
+}
+
+void Store::forget_attempts(int64_t before) {
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "DELETE FROM login_attempts WHERE happened <= ?", {_i(before)});
+    });
+}
+
+bool Store::save_push(int64_t account_id, const std::string& endpoint,
+                      const std::string& subscription, int64_t now) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q,
+                     "INSERT INTO push_subscriptions (account_id, endpoint, subscription, created) "
+                     "VALUES (?, ?, ?, ?) ON CONFLICT (account_id, endpoint) DO UPDATE SET "
+                     "subscription = excluded.subscription",
+                     {_i(account_id), _q(endpoint), _q(subscription), _i(now)});
+    });
+}
+
+bool Store::delete_push(int64_t account_id, const std::string& endpoint) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "DELETE FROM push_subscriptions WHERE account_id = ? AND endpoint = ?",
+                     {_i(account_id), _q(endpoint)});
+    });
+}
+
+int64_t Store::push_count(int64_t account_id) {
+    int64_t n = 0;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q, "SELECT COUNT(*) FROM push_subscriptions WHERE account_id = ?",
+                   {_i(account_id)})) {
+            return false;
+        }
+        n = q.next() ? q.value(0).toLongLong() : 0;
+        return true;
+    });
+    return n;
+}
+
+bool Store::add_client_report(int64_t account_id, const std::string& platform,
+                              const std::string& day, int64_t now) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q,
+                     "INSERT INTO client_reports (account_id, platform, day, created) VALUES (?, "
+                     "?, ?, ?)",
+                     {_i(account_id), _q(platform), _q(day), _i(now)});
+    });
+}
+
+bool Store::save_series_reply(int64_t account_id, const std::string& series, int64_t step,
+                              const std::string& reply) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q,
+                     "INSERT INTO series_replies (account_id, series, step, reply) VALUES (?, ?, "
+                     "?, ?) ON CONFLICT (account_id, series, step) DO UPDATE SET reply = "
+                     "excluded.reply",
+                     {_i(account_id), _q(series), _i(step), _q(reply)});
+    });
+}
+
+std::optional<std::string> Store::series_reply(int64_t account_id, const std::string& series,
+                                               int64_t step) {
+    std::optional<std::string> reply;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q,
+                   "SELECT reply FROM series_replies WHERE account_id = ? AND series = ? AND "
+                   "step = ?",
+                   {_i(account_id), _q(series), _i(step)})) {
+            return false;
+        }
+        reply.reset();
+        if (q.next()) reply = q.value(0).toString().toStdString();
+        return true;
+    });
+    return reply;
+}
+
+std::optional<StoredState> Store::load_state(int64_t account_id) {
+    std::optional<StoredState> state;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q, "SELECT state, version FROM players WHERE account_id = ?",
+                   {_i(account_id)})) {
+            return false;
+        }
+        state.reset();
+        if (q.next())
+            state = StoredState{q.value(0).toString().toStdString(), q.value(1).toLongLong()};
+        return true;
+    });
+    return state;
+}
+
+bool Store::write_state(int64_t account_id, const std::string& text, int64_t expected_version) {
+    bool written = false;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q,
+                   "UPDATE players SET state = ?, version = version + 1 WHERE account_id = ? AND "
+                   "version = ?",
+                   {_q(text), _i(account_id), _i(expected_version)})) {
+            return false;
+        }
+        written = q.numRowsAffected() == 1;
+        return true;
+    });
+    return written;
+}
+
+EditOutcome Store::edit_state(int64_t account_id, const std::function<StateEdit(Record&)>& edit) {
+    // A bounded cache: past this many players it starts again empty.
+    constexpr size_t CACHED_STATES = 2000;
+    for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
+        const std::optional<StoredState> stored = load_state(account_id);
+        if (!stored) return is_open() && _alive() ? EditOutcome::missing : EditOutcome::failed;
+        Record state;
+        const auto cached = _states.find(account_id);
+        if (cached != _states.end() && cached->second.first == stored->version) {
+            // Taken out while it is edited: a lost race must not leave a half-edited copy.
+            state = std::move(cached->second.second);
+            _states.erase(cached);
+        } else {
+            state = parse_json(stored->text);
+            if (state.is_discarded() || !state.is_object()) {
+                _states.erase(account_id);
+                return EditOutcome::unreadable;
+            }
+        }
+        if (edit(state) == StateEdit::keep) {
+            if (_states.size() >= CACHED_STATES) _states.clear();
+            _states[account_id] = {stored->version, std::move(state)};
+            return EditOutcome::kept;
+        }
+        if (write_state(account_id, dump_json(state), stored->version)) {
+            if (_states.size() >= CACHED_STATES) _states.clear();
+            _states[account_id] = {stored->version + 1, std::move(state)};
+            return EditOutcome::written;
+        }
+        _states.erase(account_id);
+    }
+    return EditOutcome::conflict;
+}
+
+}  // namespace ardanel

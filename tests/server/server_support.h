@@ -1,0 +1,82 @@
+#pragma once
+// What the server tests share: a throw-away PostgreSQL 15 cluster run as the postgres user, a
+// game server in this process on 127.0.0.1 with a port of its own, a real client (`Api`)
+// pointed at it, and raw HTTP requests for what a client never sends.
+
+#include <QProcess>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/clock.h"
+#include "game_server.h"
+#include "net/api.h"
+#include "support/test_support.h"
+
+namespace ardanel::testing {
+
+// A PostgreSQL cluster in a fresh folder, its socket in a short folder, its server killed when
+// this process dies. initdb and postgres refuse root, so both run as the postgres user.
+class PgCluster {
+  public:
+    static constexpr const char* BIN = "/usr/lib/postgresql/15/bin";
+    // The binaries, the postgres user and setpriv are present.
+    static bool available();
+
+    PgCluster();
+    ~PgCluster();
+    PgCluster(const PgCluster&) = delete;
+    PgCluster& operator=(const PgCluster&) = delete;
+
+    bool ok() const { return _ok; }
+    const std::string& error() const { return _error; }
+    bool start();
+    void stop();
+    StoreConfig store_config() const;
+
+  private:
+    bool _run_as_postgres(const QStringList& args, int timeout_ms);
+    std::string _dir;
+    QProcess _postgres;
+    bool _ok = false;
+    std::string _error;
+};
+
+// The settings of a test server: loopback, any port, the smallest hashing cost, attempts
+// limited per pseudo only (the tests sign up many accounts from one address).
+ServerConfig test_config(const StoreConfig& store);
+StoreConfig sqlite_config(const TempDir& dir);
+
+// A real client of one server: an `Api` reading that server's address.
+class Client {
+  public:
+    explicit Client(const std::string& url);
+    Api& api() { return *_api; }
+    ApiResult call(const std::string& method, const std::string& path,
+                   std::optional<Record> body = std::nullopt);
+    // Signs up (or logs in) and keeps the session.
+    ApiResult sign_up(const std::string& pseudo, const std::string& password);
+    ApiResult log_in(const std::string& pseudo, const std::string& password);
+
+  private:
+    std::unique_ptr<Api> _api;
+};
+
+// One raw exchange: the answer's status (-1 when the connection ended without one), body, and
+// whether the server closed the connection.
+struct RawAnswer {
+    int status = -1;
+    std::string body;
+    bool closed = false;
+    Record json() const { return parse_json(body); }
+};
+// Sends bytes as they are and waits (at most timeout_ms) for one answer or the end.
+RawAnswer raw_exchange(quint16 port, const std::string& bytes, int timeout_ms = 5000);
+// A POST with the given body text.
+std::string raw_post(const std::string& path, const std::string& body,
+                     const std::string& token = {});
+
+// Awaits a condition while the event loop runs (bounded).
+bool spin_until(const std::function<bool()>& done, int timeout_ms = 5000);
+
+}  // namespace ardanel::testing
