@@ -892,15 +892,17 @@ class _QuickParser {
 
     // -?(0|[1-9][0-9]*) of at most 18 digits, which always fits an int64.
     Outcome _number() {
-        const char* start = _p;
         const bool negative = *_p == '-';
         if (negative) ++_p;
         if (_p >= _end || *_p < '0' || *_p > '9') return Outcome::Unsure;
         if (*_p == '0' && _p + 1 < _end && _p[1] >= '0' && _p[1] <= '9') return Outcome::Unsure;
+        // Longer figures go to the library before they could overflow here.
+        const char* digits_start = _p;
         int64_t v = 0;
-        while (_p < _end && *_p >= '0' && *_p <= '9') v = v * 10 + (*_p++ - '0');
-        const auto digits = _p - start - (negative ? 1 : 0);
-        if (digits > 18) return Outcome::Unsure;
+        while (_p < _end && *_p >= '0' && *_p <= '9') {
+            if (_p - digits_start >= 18) return Outcome::Unsure;
+            v = v * 10 + (*_p++ - '0');
+        }
         if (_p < _end && (*_p == '.' || *_p == 'e' || *_p == 'E')) return Outcome::Unsure;
         if (!negative) return _go(_r.number_unsigned(static_cast<uint64_t>(v)));
         return _go(_r.number_integer(-v));

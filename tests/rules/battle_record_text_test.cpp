@@ -202,6 +202,12 @@ TEST(BattleRecordText, DamagedTextsReadAsTheRecordReaderReadsThem) {
         R"({"attackers": 9223372036854775807, "units": [{}, {}], "events": []})",
         R"({"attackers": -9223372036854775808, "units": [{}, {}], "events": []})",
         R"({"attackers": 18446744073709551615, "winner": "enemy"})",
+        // Figures of 18, 19 and 20 digits, past what the quick reader reads itself.
+        R"({"units": [{}, {}], "events": [{"type": "heal", "src": 0, "unit": 1,
+            "amount": 999999999999999999}, {"type": "heal", "src": 0, "unit": 1,
+            "amount": -9223372036854775807}, {"type": "heal", "src": 1, "unit": 0,
+            "amount": 12345678901234567890}, {"type": "burn", "unit": 0,
+            "amount": -99999999999999999999}]})",
         R"({"attackers": 2.5, "rounds": 1e300, "attacker_power": -1e30, "power_guaranteed": 0.0,
             "power_assisted": "true"})",
         R"({"units": )" + deep + "}",
