@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -90,14 +89,7 @@ class _Writer {
         std::memcpy(_p, s.data(), s.size());
         _p += s.size();
     }
-    void integer(int64_t v) {
-        // Most figures of a row are small: zeros and a digit or two.
-        if (v >= 0 && v < 10) {
-            *_p++ = static_cast<char>('0' + v);
-            return;
-        }
-        _p = std::to_chars(_p, _p + 20, v).ptr;
-    }
+    void integer(int64_t v);
     void boolean(bool b) {
         if (b) {
             raw("true");
@@ -135,6 +127,15 @@ class _Writer {
         room(s.size() + PIECE);
         raw(s);
     }
+    size_t offset() const { return static_cast<size_t>(_p - _out.data()); }
+    // The cursor, for a writer of a piece within the room asked for, and where it ended.
+    char* cursor() const { return _p; }
+    void move_to(char* p) { _p = p; }
+    // Writes again n bytes written before at `at` (needs room() first).
+    void again(size_t at, size_t n) {
+        std::memcpy(_p, _out.data() + at, n);
+        _p += n;
+    }
 
   private:
     std::string _out;
@@ -142,31 +143,116 @@ class _Writer {
     char* _end = nullptr;
 };
 
-void _write_rows(_Writer& w, std::span<const UnitSnapshot> rows) {
+// Each unit's last row and its text: most units keep their state from one snapshot to the
+// next, and their row's text is then copied rather than written again. A row's text is at most
+// 8 keys and 8 figures of 20 characters.
+struct _RowTexts {
+    static constexpr size_t SLOT = 224;
+    std::vector<UnitSnapshot> last;
+    std::vector<std::array<char, SLOT>> text;
+    std::vector<uint8_t> size;
+
+    explicit _RowTexts(size_t units) : last(units), text(units), size(units, 0) {}
+};
+
+// The fixed parts of a row and its figures, through a local cursor that stays in a register.
+template <size_t N>
+[[gnu::always_inline]] inline char* _put(char* p, const char (&s)[N]) {
+    std::memcpy(p, s, N - 1);
+    return p + N - 1;
+}
+
+// Figures of three digits and more, written from the last digit pair back.
+char* _put_long(char* p, int64_t v) {
+    static constexpr char PAIRS[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint64_t u = static_cast<uint64_t>(v);
+    if (v < 0) {
+        *p++ = '-';
+        u = 0 - u;
+    }
+    int digits = 1;
+    for (uint64_t t = u; t >= 10 && digits < 20; t /= 10) ++digits;
+    char* end = p + digits;
+    char* q = end;
+    while (u >= 100) {
+        q -= 2;
+        std::memcpy(q, PAIRS + 2 * (u % 100), 2);
+        u /= 100;
+    }
+    if (u >= 10) {
+        q -= 2;
+        std::memcpy(q, PAIRS + 2 * u, 2);
+    } else {
+        *--q = static_cast<char>('0' + u);
+    }
+    return end;
+}
+
+[[gnu::always_inline]] inline char* _put_int(char* p, int64_t v) {
+    // Most figures of a row are zeros and a digit or two.
+    if (v >= 0 && v < 100) {
+        if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+        *p++ = static_cast<char>('0' + v % 10);
+        return p;
+    }
+    return _put_long(p, v);
+}
+
+void _Writer::integer(int64_t v) {
+    _p = _put_int(_p, v);
+}
+
+void _write_row(_Writer& w, const UnitSnapshot& s) {
+    char* p = w.cursor();
+    p = _put(p, "{\"hp\":");
+    p = _put_int(p, s.hp);
+    p = _put(p, ",\"max_hp\":");
+    p = _put_int(p, s.max_hp);
+    p = _put(p, ",\"shield\":");
+    p = _put_int(p, s.shield);
+    p = _put(p, ",\"energy\":");
+    p = _put_int(p, s.energy);
+    p = _put(p, ",\"stun\":");
+    p = _put_int(p, s.stun);
+    p = _put(p, ",\"taunt\":");
+    p = _put_int(p, s.taunt);
+    p = _put(p, ",\"burn\":");
+    p = _put_int(p, s.burn);
+    p = _put(p, ",\"wound\":");
+    p = _put_int(p, s.wound);
+    *p++ = '}';
+    w.move_to(p);
+}
+
+void _write_rows(_Writer& w, std::span<const UnitSnapshot> rows, _RowTexts& memo) {
     w.raw("[");
-    bool first = true;
-    for (const UnitSnapshot& s : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const UnitSnapshot& s = rows[i];
         w.room(_Writer::PIECE);
-        if (first) {
-            w.raw("{\"hp\":");
-        } else {
-            w.raw(",{\"hp\":");
+        if (i > 0) w.raw(",");
+        const bool kept = i < memo.last.size();
+        if (kept && memo.size[i] > 0 && memo.last[i] == s) {
+            // The whole slot goes (a copy of a fixed size); the cursor moves by the text's.
+            char* p = w.cursor();
+            std::memcpy(p, memo.text[i].data(), _RowTexts::SLOT);
+            w.move_to(p + memo.size[i]);
+            continue;
         }
-        first = false;
-        w.integer(s.hp);
-        w.member("max_hp", s.max_hp);
-        w.member("shield", s.shield);
-        w.member("energy", s.energy);
-        w.member("stun", s.stun);
-        w.member("taunt", s.taunt);
-        w.member("burn", s.burn);
-        w.member("wound", s.wound);
-        w.raw("}");
+        char* start = w.cursor();
+        _write_row(w, s);
+        if (kept) {
+            memo.last[i] = s;
+            std::memcpy(memo.text[i].data(), start, _RowTexts::SLOT);
+            memo.size[i] = static_cast<uint8_t>(w.cursor() - start);
+        }
     }
     w.raw("]");
 }
 
-void _write_event(_Writer& w, const BattleResult& r, const BattleEvent& e) {
+void _write_event(_Writer& w, const BattleResult& r, const BattleEvent& e, _RowTexts& rows) {
     w.room(_Writer::PIECE);
     w.raw("{\"type\":\"");
     w.raw(event_type_text(e.type));
@@ -176,7 +262,7 @@ void _write_event(_Writer& w, const BattleResult& r, const BattleEvent& e) {
             break;
         case BattleEventType::Snapshot:
             w.key("units");
-            _write_rows(w, r.snapshot(e));
+            _write_rows(w, r.snapshot(e), rows);
             w.room(_Writer::PIECE);
             break;
         case BattleEventType::Round:
@@ -735,12 +821,13 @@ std::string BattleResult::to_text() const {
     w.text(winner_text(winner));
     w.member("rounds", rounds);
     w.raw(",\"events\":[");
+    _RowTexts rows(std::min(static_cast<size_t>(std::max(unit_count, 0)), snapshots.size()));
     for (size_t i = 0; i < events.size(); ++i) {
         if (i > 0) {
             w.room(1);
             w.raw(",");
         }
-        _write_event(w, *this, events[i]);
+        _write_event(w, *this, events[i], rows);
     }
     w.room(_Writer::PIECE);
     w.raw("]");
