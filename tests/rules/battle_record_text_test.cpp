@@ -16,6 +16,7 @@
 namespace ardanel {
 namespace {
 
+using testing::expect_same;
 using testing::fighter;
 using testing::KitOverride;
 using testing::team;
@@ -25,29 +26,6 @@ const char* KITS = R"({"heroes": {
     "wall": {"start_energy": 100, "counter": 0.5, "team_shield": 0.1},
     "mage": {"start_energy": 100, "shield_break": true, "drain": 20, "stun_chance": 1.0},
     "medic": {"start_energy": 100, "cleanse": true, "energy": 10}}, "bosses": {}})";
-
-void expect_same(const BattleResult& a, const BattleResult& b) {
-    EXPECT_EQ(a.winner, b.winner);
-    EXPECT_EQ(a.rounds, b.rounds);
-    EXPECT_EQ(a.unit_count, b.unit_count);
-    EXPECT_EQ(a.attacker_power, b.attacker_power);
-    EXPECT_EQ(a.required_power, b.required_power);
-    EXPECT_EQ(a.power_guaranteed, b.power_guaranteed);
-    EXPECT_EQ(a.power_assisted, b.power_assisted);
-    EXPECT_EQ(a.units, b.units);
-    EXPECT_EQ(a.attackers, b.attackers);
-    EXPECT_EQ(a.snapshots, b.snapshots);
-    EXPECT_EQ(a.texts, b.texts);
-    ASSERT_EQ(a.events.size(), b.events.size());
-    for (size_t i = 0; i < a.events.size(); ++i) {
-        const BattleEvent &x = a.events[i], &y = b.events[i];
-        EXPECT_TRUE(x.type == y.type && x.amount == y.amount && x.absorbed == y.absorbed &&
-                    x.n == y.n && x.ref == y.ref && x.unit == y.unit && x.src == y.src &&
-                    x.eff == y.eff && x.status == y.status && x.winner == y.winner &&
-                    x.skill == y.skill)
-            << "event " << i;
-    }
-}
 
 // Every kind of event: burns and wounds, counters, shields and their breaking, stuns, drains,
 // cleanses, heals and deaths, over a few rounds.
