@@ -169,9 +169,10 @@ QCoro::Task<ApiResult> Api::_send(std::string method, std::string path,
         sent->abort();
     });
     limit.start(_timeout_ms);
-    // Nor may an answer grow without bound: past the cap it is broken off.
+    // Nor may an answer grow without bound: past the cap it is broken off. (The timer is the
+    // context: the connection ends with this call, even if the reply outlives it.)
     bool too_long = false;
-    QObject::connect(sent, &QNetworkReply::downloadProgress, sent,
+    QObject::connect(sent, &QNetworkReply::downloadProgress, &limit,
                      [sent, &too_long](qint64 received, qint64 total) {
                          if (received > MAX_ANSWER_BYTES || total > MAX_ANSWER_BYTES) {
                              too_long = true;
