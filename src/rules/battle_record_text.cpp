@@ -661,7 +661,9 @@ class _Reader {
             _stack.push_back(object ? Ctx::Root : Ctx::Skip);
             return true;
         }
-        const Record empty = object ? Record::object() : Record::array();
+        // What a list or an object that is not read counts as (made only then: a row or an
+        // event opening is no value of its own).
+        const auto empty = [object] { return object ? Record::object() : Record::array(); };
         Ctx next = Ctx::Skip;
         switch (_stack.back()) {
             case Ctx::Root:
@@ -673,7 +675,7 @@ class _Reader {
                     _d.result.units = Record::array();
                     next = Ctx::Units;
                 } else {
-                    _root_value(empty);
+                    _root_value(empty());
                 }
                 break;
             case Ctx::Events:
@@ -687,7 +689,7 @@ class _Reader {
                     _fields.clear_rows();
                     next = Ctx::Rows;
                 } else {
-                    _fields.set(_event_key, empty);
+                    _fields.set(_event_key, empty());
                 }
                 break;
             case Ctx::Rows:
@@ -1004,6 +1006,12 @@ class _QuickParser {
 BattleResult BattleResult::from_text(std::string_view text) {
     {
         BattleDraft d;
+        // Room ahead for what a record's text of this length holds at most: an event takes 25
+        // bytes or more, a snapshot row 80.
+        d.result.events.reserve(std::min(text.size() / 25, BattleDraft::MAX_EVENTS));
+        d.result.snapshots.reserve(
+            std::min(text.size() / 80, BattleDraft::MAX_SNAPSHOTS * BattleDraft::MAX_UNITS));
+        d.row_given.reserve(d.result.snapshots.capacity());
         _Reader reader(d);
         switch (_QuickParser(text, reader).run()) {
             case _QuickParser::Outcome::Done:
