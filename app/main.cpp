@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "core/packaged_files.h"
+#include "engine/audio.h"
+#include "engine/audio_output.h"
 #include "net/api.h"
 #include "net/page_host.h"
+#include "net/user_folder.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
 #include "ui/main_window.h"
@@ -23,6 +26,7 @@ struct RunSingletons {
     NullPageHost page;
     std::unique_ptr<ContentPack> content;
     std::unique_ptr<Api> api;
+    std::unique_ptr<Audio> audio;
     std::unique_ptr<PlayerData> player;
 };
 
@@ -31,7 +35,8 @@ void start_run_singletons(RunSingletons& run) {
     run.content = std::make_unique<ContentPack>();
     run.api = std::make_unique<Api>();
     Visuals::instance();
-    // STAND-IN: the sound settings singleton is created here once it exists.
+    // Silent without a display or an audio device.
+    run.audio = std::make_unique<Audio>(UserFolder::file(Audio::SETTINGS), make_audio_output());
     run.player = std::make_unique<PlayerData>(*run.api);
 }
 // ---------------------------------------------------------------------------------------------

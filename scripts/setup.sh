@@ -12,7 +12,8 @@ packages=(
   cmake ninja-build g++ pkg-config # the build: CMake with Ninja, g++ 12 for C++20
   qt6-base-dev                     # Qt Core, Gui, Widgets, Network and Test
   qt6-base-dev-tools               # moc, and rcc, with which the content pack tests build packs
-  qt6-multimedia-dev               # Qt Multimedia, linked by the engine layer
+  qt6-multimedia-dev               # Qt Multimedia: the audio device the engine's mixer plays on
+  libvorbis-dev                    # Ogg Vorbis: decoding the sounds, and the generator that makes them
   qt6-httpserver-dev               # the loopback server that the online tests script
   qt6-websockets-dev               # HttpServer's CMake package needs it but does not depend on it
   qcoro-qt6-dev                    # awaitable actions (QCoro6 Core and Network)

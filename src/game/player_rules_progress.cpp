@@ -26,7 +26,7 @@ void PlayerRules::apply_event(PlayerState& s, Record& reward, Record progress) {
         if (!report.is_object()) continue;
         for (const Record& milestone : get_array(report, "rewards")) {
             if (has_key(milestone, "gems")) {
-                s.gems += get_int(milestone, "gems");
+                add_amount(s.gems, get_int(milestone, "gems"));
             } else if (has_key(milestone, "title")) {
                 grant_title(s, get_string(milestone, "title"));
             } else {

@@ -36,6 +36,16 @@ Action<bool> _replace_team(PlayerState& s, Record next) {
 
 }  // namespace
 
+BattleResult PlayerRules::run_fight(ActionContext& ctx, const Record& team, const Record& enemies) {
+    BattleSim sim(team, enemies, _seed(ctx.rng));
+    BattleResult result = sim.run();
+    Record units = team;
+    for (const Record& e : enemies) units.push_back(e);
+    result.units = std::move(units);
+    result.attackers = static_cast<int64_t>(team.size());
+    return result;
+}
+
 Record PlayerRules::toggled_team(const PlayerState& s, const std::string& id) {
     Record next = s.team.is_array() ? s.team : Record::array();
     const auto at = std::find(next.begin(), next.end(), Record(id));
@@ -140,14 +150,8 @@ Action<Record> PlayerRules::fight_stage(PlayerState& s, ActionContext& ctx, int6
         out.refuse();
         return out;
     }
-    const Record team = s.team_units();
-    const Record enemies = s.stage_data.enemy_units(static_cast<int>(i));
-    BattleSim sim(team, enemies, _seed(ctx.rng));
-    BattleResult result = sim.run();
-    Record units = team;
-    for (const Record& e : enemies) units.push_back(e);
-    result.units = std::move(units);
-    result.attackers = static_cast<int64_t>(team.size());
+    const BattleResult result =
+        run_fight(ctx, s.team_units(), s.stage_data.enemy_units(static_cast<int>(i)));
     Record battle = result.to_record();
     Record reward = Record::object();
     if (result.winner == BattleWinner::Player) {

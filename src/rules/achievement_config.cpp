@@ -46,14 +46,33 @@ int64_t AchievementConfig::progress(const Record& state, std::string_view metric
 }
 
 Record AchievementConfig::status(const Record& state) {
-    const Record& claimed = get_array(get_object(state, "achievements"), "claimed");
+    AchievementCounters counters;
+    counters.stages_cleared = get_int(state, "stages_cleared", 0);
+    counters.total_pulls = get_int(get_object(state, "gacha"), "total_pulls", 0);
+    counters.tower_best = get_int(get_object(state, "tower"), "best", 0);
+    counters.heroes_owned = _heroes_owned(get_object(state, "collection"));
+    counters.achievements = &get_object(state, "achievements");
+    return status(counters);
+}
+
+int64_t AchievementConfig::progress(const AchievementCounters& counters, std::string_view metric) {
+    if (metric == "stages") return counters.stages_cleared;
+    if (metric == "pulls") return counters.total_pulls;
+    if (metric == "tower") return counters.tower_best;
+    if (metric == "heroes") return counters.heroes_owned;
+    return counters.achievements ? get_int(*counters.achievements, metric, 0) : 0;
+}
+
+Record AchievementConfig::status(const AchievementCounters& counters) {
+    const Record& claimed =
+        counters.achievements ? get_array(*counters.achievements, "claimed") : empty_array();
     Record rows = Record::array();
     for (const auto& a : get_array(cfg(), "achievements")) {
         if (!a.is_object()) continue;
         Record row = a;
         const std::string id = get_string(a, "id");
         row["progress"] =
-            std::min(progress(state, get_string(a, "metric")), get_int(a, "target", 0));
+            std::min(progress(counters, get_string(a, "metric")), get_int(a, "target", 0));
         row["claimed"] = std::any_of(claimed.begin(), claimed.end(), [&](const Record& v) {
             return v.is_string() && v.get_ref<const std::string&>() == id;
         });

@@ -19,6 +19,7 @@
 #include "game/player_state.h"
 #include "net/endpoints.h"
 #include "net/page_host.h"
+#include "rules/gear_config.h"
 
 namespace ardanel {
 
@@ -30,8 +31,10 @@ class PlayerData : public QObject, public PlayerState {
 
   public:
     static constexpr const char* SAVE_PATH = "save.json";
-    static constexpr int64_t TEST_GEMS = 1600;
-    static constexpr int64_t UNLIMITED = 9999;
+    static constexpr int64_t TEST_GEMS = PlayerRules::TEST_GEMS;
+    static constexpr int64_t UNLIMITED = GearConfig::UNLIMITED_KEYS;
+    static constexpr const char* FRIENDS_OFFLINE =
+        "La liste d'amis nécessite une connexion au serveur.";
 
     // The device's own settings, the same in both modes.
     static constexpr const char* LOCAL_SETTINGS = "local.cfg";
@@ -178,8 +181,71 @@ class PlayerData : public QObject, public PlayerState {
     // Stories: plays a scene once (nothing for an empty id, one already seen or one the story
     // file lacks), waiting until the main screen has played it.
     QCoro::Task<void> story(std::string id);
-    // Offline: renews the quest periods (saving when they changed).
+
+    // Tower, raid and trials. The raid is the server's: offline its calls answer {} unsent.
+    int64_t tower_keys_left();
+    QCoro::Task<Record> fight_tower(int64_t floor_n);
+    QCoro::Task<Record> raid_status();
+    QCoro::Task<Record> raid_attack();
+    QCoro::Task<Record> trials_status();
+    QCoro::Task<Record> fight_trial(int64_t tier);
+
+    // Quests, idle chest, achievements and event points.
+    // Offline: renews the quest periods (saving when they changed). Online: when the device's
+    // day has passed the server's quest day, a fresh state at most once a minute.
     void refresh_quests();
+    QCoro::Task<Record> claim_quest(std::string id);
+    QCoro::Task<Record> claim_login();
+    QCoro::Task<Record> claim_all_quests();
+    Record afk_status();
+    QCoro::Task<Record> claim_afk();
+    QCoro::Task<Record> quick_afk();
+    Record achievement_state() const;
+    Record achievement_status() const;
+    QCoro::Task<bool> claim_achievement(std::string id);
+    QCoro::Task<Record> claim_all_achievements();
+    // A notice for each completed mission and each milestone reached.
+    void event_notices(const Record& progress);
+
+    // Wardrobe, shops, test tools and the account.
+    bool owns_cosmetic(const std::string& slot, const std::string& id) const;
+    QCoro::Task<bool> set_avatar(Record av);
+    QCoro::Task<bool> buy_cosmetic(std::string slot, std::string id);
+    QCoro::Task<bool> set_title(std::string id);
+    QCoro::Task<Record> shard_shop_status();
+    QCoro::Task<Record> shard_buy(std::string offer_id);
+    const Record& shop_config() const;
+    QCoro::Task<int64_t> buy_gems(std::string pack_id);
+    // amounts: "tickets", "gems", "gold", "potions" (0 when absent). Players reached.
+    QCoro::Task<int64_t> admin_gift(std::string target, Record amounts, std::string message);
+    QCoro::Task<void> test_next_day();
+    QCoro::Task<void> add_test_gems();
+    QCoro::Task<void> add_test_resources();
+    QCoro::Task<void> reset();
+    QCoro::Task<bool> reset_account(bool leave_guild);
+
+    // Social, mail, arena and news: the server's records, {} offline unsent.
+    QCoro::Task<Record> fetch_profile(int64_t uid);
+    // Offline an empty mailbox {"pending": [], "history": []}.
+    QCoro::Task<Record> mail_list();
+    // id below 0 claims every pending mail.
+    QCoro::Task<Record> mail_claim(int64_t id = -1);
+    QCoro::Task<Record> meta();
+    QCoro::Task<Record> pvp_status();
+    QCoro::Task<Record> pvp_refresh();
+    QCoro::Task<Record> pvp_attack(std::string key);
+    // The chat poll, on the direct road: {} on any failure, silently, the session kept.
+    QCoro::Task<Record> chat_fetch(std::string channel, int64_t after);
+    QCoro::Task<Record> chat_send(std::string channel, std::string text);
+    QCoro::Task<Record> friends_status();
+    QCoro::Task<Record> friends_search(std::string query);
+    QCoro::Task<Record> friend_action(std::string action, int64_t other_id);
+    QCoro::Task<Record> gift_all_friends();
+    // Online the server's feed when it answers one, else (and offline) the packaged one.
+    QCoro::Task<Record> news();
+    Record local_news() const;
+    bool has_unseen_news() const;
+    void mark_news_seen();
 
   Q_SIGNALS:
     void changed();

@@ -52,4 +52,10 @@ inline Record fight(Record answer) {
     return answer;
 }
 
+// A key of an answer fitted to the route's description: {} when absent or of another kind, its
+// inner keys of another kind taken out.
+inline Record fitted(const Endpoint& endpoint, const Record& answer, std::string_view key) {
+    return record(fit_answer(endpoint, answer), key);
+}
+
 }  // namespace ardanel::answers

@@ -174,6 +174,8 @@ QCoro::Task<Record> PlayerData::remote(std::string method, std::string path,
 
 QCoro::Task<Record> PlayerData::remote(const Endpoint& endpoint, std::optional<Record> body,
                                        std::vector<Record> path_args) {
+    // A path word or number the route does not take is never sent.
+    if (!endpoint_args_fit(endpoint, path_args)) co_return Record::object();
     co_return co_await remote(std::string(endpoint.method), endpoint_path(endpoint, path_args),
                               std::move(body));
 }

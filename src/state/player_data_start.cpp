@@ -19,14 +19,7 @@ void PlayerData::_start_offline() {
 
 void PlayerData::_give_starters() {
     // Runs at every offline start, so a starter missing from a save comes back with one copy.
-    for (const std::string_view id : STARTERS) {
-        const std::string key(id);
-        if (!collection.contains(key)) collection[key] = 1;
-    }
-    if (team.empty()) {
-        team = Record::array();
-        for (const std::string_view id : STARTERS) team.push_back(std::string(id));
-    }
+    PlayerRules::give_starters(*this);
     save_game();
 }
 

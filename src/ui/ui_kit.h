@@ -132,6 +132,24 @@ class UIKit {
     // The three fills that take the gold button look, judged with the accent of now.
     static bool is_gold(const QColor& fill);
 
+    // Number texts and the password rule.
+
+    static inline const QString PASSWORD_RULE = QStringLiteral(
+        "Le mot de passe doit contenir au moins 8 caractères, dont une majuscule et un chiffre.");
+    // "1 234 567": groups of three digits with a plain space; a negative number is "-" then
+    // its groups.
+    static QString fmt(qint64 n);
+    // A percentage: a whole number bare ("12"), anything else with one decimal after a comma
+    // ("12,5", "0,0").
+    static QString fmt_pct(double v);
+    // "Puissance requise : 1 200 · Victoire garantie" (or "non garantie" below the need).
+    static QString power_hint(qint64 ours, qint64 required);
+    // "Puissance adverse : 1 200 · Serré (la composition compte)".
+    static QString power_compare(qint64 ours, qint64 theirs);
+    // PASSWORD_RULE, or the empty text for a password of 8 to 128 characters (counted in code
+    // points) with an upper-case letter of any alphabet and one of the digits 0 to 9.
+    static QString password_problem(const QString& password);
+
   private:
     static std::optional<ButtonBoxes> _framed_button_boxes(const QColor& fill);
 };

@@ -105,3 +105,70 @@ TEST(Endpoints, KindsOfValues) {
 
 }  // namespace
 }  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+TEST(Endpoints, TypedPathWordsAndQueries) {
+    using endpoints::CHAT_POLL;
+    using endpoints::FRIEND_ACTION;
+    using endpoints::FRIENDS_SEARCH;
+    using endpoints::GUILD_JOIN;
+    using endpoints::LEADERBOARD;
+    using endpoints::PROFILE;
+    struct Row {
+        const Endpoint* endpoint;
+        std::vector<Record> args;
+        bool fits;
+        const char* path;  // when it fits
+    };
+    const Row rows[] = {
+        {&PROFILE, {Record(42)}, true, "/profile/42"},
+        {&PROFILE, {Record(42.0)}, true, "/profile/42"},
+        {&PROFILE, {Record("42")}, false, nullptr},
+        {&PROFILE, {Record(4.5)}, false, nullptr},
+        {&PROFILE, {}, false, nullptr},
+        {&GUILD_JOIN, {Record(7)}, true, "/guilds/7/join"},
+        {&GUILD_JOIN, {Record("7/../../admin")}, false, nullptr},
+        {&LEADERBOARD, {Record("guilds")}, true, "/leaderboard/guilds"},
+        {&LEADERBOARD, {Record("richesse")}, false, nullptr},
+        {&FRIEND_ACTION, {Record("accept")}, true, "/friends/accept"},
+        {&FRIEND_ACTION, {Record("gift-all")}, false, nullptr},
+        {&CHAT_POLL, {Record("guild"), Record(12)}, true, "/chat?channel=guild&after=12"},
+        {&CHAT_POLL, {Record("world&after=0"), Record(0)}, false, nullptr},
+        {&CHAT_POLL, {Record("world"), Record("3")}, false, nullptr},
+        {&FRIENDS_SEARCH, {Record("é t")}, true, "/friends/search?q=%C3%A9%20t"},
+        {&FRIENDS_SEARCH, {Record("a&q=b#c%+")}, true, "/friends/search?q=a%26q%3Db%23c%25%2B"},
+        {&FRIENDS_SEARCH, {Record(3)}, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.endpoint->path) + " " + dump_json(Record(row.args)));
+        EXPECT_EQ(endpoint_args_fit(*row.endpoint, row.args), row.fits);
+        if (row.fits) {
+            EXPECT_EQ(endpoint_path(*row.endpoint, row.args), row.path);
+        }
+    }
+}
+
+TEST(Endpoints, AnswersCheckedAndFittedAtEveryDepth) {
+    const Record pvp = parse_json(R"({"pvp": {"league": {"name": "Or", "next_min": "1200"},
+        "opponents": [{"key": "k", "heroes": [{"name": "Pip", "level": 3}, 4]}, 5],
+        "rating": 1100.0}})");
+    EXPECT_EQ(check_answer(endpoints::PVP, pvp), "pvp.league.next_min doit être un nombre entier.");
+    EXPECT_EQ(fit_answer(endpoints::PVP, pvp), parse_json(R"({"pvp": {"league": {"name": "Or"},
+                  "opponents": [{"key": "k", "heroes": [{"name": "Pip", "level": 3}]}],
+                  "rating": 1100.0}})"));
+    EXPECT_EQ(check_answer(endpoints::GUILD, parse_json(R"({"guild": null})")), "");
+    EXPECT_EQ(check_answer(endpoints::MAIL, parse_json(R"({"mailbox": "vide"})")),
+              "mailbox doit être un objet.");
+    EXPECT_EQ(fit_answer(endpoints::MAIL, parse_json(R"({"mailbox": "vide"})")), Record::object());
+    EXPECT_EQ(fit_answer(endpoints::MAIL, parse_json("[1]")), Record::object());
+    EXPECT_EQ(check_answer(endpoints::CHAT_POLL, parse_json(R"({"messages": [{"id": "x"}]})")),
+              "messages[0].id doit être un nombre entier.");
+    EXPECT_EQ(check_body(endpoints::MAIL_CLAIM, parse_json(R"({"id": null})")), "");
+    EXPECT_EQ(check_body(endpoints::MAIL_CLAIM, parse_json(R"({"id": "3"})")),
+              "Le champ id doit être un nombre entier.");
+}
+
+}  // namespace
+}  // namespace ardanel

@@ -21,36 +21,12 @@ Record _online_state() {
         "team_presets": [["brann"], [], []], "stages_cleared": 3, "gems": 5})");
 }
 
-Record _value(bool v) {
-    return Record(v);
-}
-Record _value(int v) {
-    return Record(v);
-}
-Record _value(int64_t v) {
-    return Record(v);
-}
-Record _value(Record v) {
-    return v;
-}
-
 template <class T>
 Record _wait(QCoro::Task<T> task) {
-    return _value(QCoro::waitFor(std::move(task)));
-}
-Record _wait(QCoro::Task<void> task) {
-    QCoro::waitFor(std::move(task));
-    return Record();
+    return testing::wait_value(std::move(task));
 }
 
-struct OnlineRow {
-    const Endpoint* endpoint;
-    const char* body;    // what must be sent ("null": no body)
-    const char* answer;  // the server's success
-    std::function<Record(PlayerData&)> call;
-    const char* value;  // the action's value on that success
-    const char* empty;  // its value after a refusal
-};
+using testing::OnlineRow;
 
 const Record FIGHT = parse_json(R"({"battle": {"winner": "player", "rounds": 3},
     "reward": {"first": true, "gold": 25}})");
@@ -122,39 +98,7 @@ std::vector<OnlineRow> _rows() {
 }
 
 TEST(PlayerDataOnline, EveryActionSpeaksItsRoute) {
-    for (const OnlineRow& row : _rows()) {
-        SCOPED_TRACE(std::string(row.endpoint->path));
-        const std::string method(row.endpoint->method);
-        const std::string path(row.endpoint->path);
-        const Record answer = row.answer ? parse_json(row.answer) : FIGHT;
-        const Record value = row.value ? parse_json(row.value) : FIGHT;
-        const Record sent = parse_json(row.body);
-
-        PlayerSession s;
-        s.player->apply_state(_online_state());
-        s.server.answer_json(method, path, answer);
-        EXPECT_EQ(row.call(*s.player), value);
-        ASSERT_EQ(s.server.requests().size(), 1u);
-        const testing::LoggedRequest& req = s.server.requests().back();
-        EXPECT_EQ(req.method, method);
-        EXPECT_EQ(req.path, path);
-        const Record body = sent.is_null() ? Record() : req.json();
-        EXPECT_EQ(body, sent);
-        EXPECT_EQ(check_body(*row.endpoint, body), "");
-        EXPECT_EQ(s.player->last_status(), 200);
-
-        s.log.clear();
-        s.server.answer_json(method, path, Record{{"detail", "Pas maintenant."}}, 400);
-        EXPECT_EQ(row.call(*s.player), parse_json(row.empty));
-        EXPECT_EQ(s.player->last_status(), 400);
-        EXPECT_NE(std::find(s.log.begin(), s.log.end(), "error: Pas maintenant."), s.log.end());
-
-        s.log.clear();
-        s.server.answer_json(method, path, Record{{"detail", "Session expirée."}}, 401);
-        EXPECT_EQ(row.call(*s.player), parse_json(row.empty));
-        EXPECT_NE(std::find(s.log.begin(), s.log.end(), "session_required"), s.log.end());
-        EXPECT_FALSE(s.player->logged_in);
-    }
+    for (const OnlineRow& row : _rows()) testing::expect_online_row(row, _online_state(), FIGHT);
 }
 
 TEST(PlayerDataOnline, AnswersOfTheWrongKindGiveTheEmptyValue) {

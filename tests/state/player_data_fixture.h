@@ -2,7 +2,11 @@
 // A player state for one test: its own user folder and link, online against a scripted server
 // or offline, with a log of the signals it emits.
 
+#include <gtest/gtest.h>
+
 #include <QCoro/QCoroTask>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +14,7 @@
 
 #include "core/clock.h"
 #include "net/api.h"
+#include "net/endpoints.h"
 #include "state/player_data.h"
 #include "support/test_server.h"
 #include "support/test_support.h"
@@ -83,6 +88,65 @@ class PlayerSession {
     std::unique_ptr<PlayerData> player;
     std::vector<std::string> log;
 };
+
+// An action's value as a record, once its task has run.
+inline Record wait_value(QCoro::Task<void> task) {
+    QCoro::waitFor(std::move(task));
+    return Record();
+}
+template <class T>
+Record wait_value(QCoro::Task<T> task) {
+    return Record(QCoro::waitFor(std::move(task)));
+}
+
+// One online action against its route: what it sends, its value on a success and after a
+// refusal.
+struct OnlineRow {
+    const Endpoint* endpoint;
+    const char* body;    // what must be sent ("null": no body)
+    const char* answer;  // the server's success (nullptr: the row's default fight)
+    std::function<Record(PlayerData&)> call;
+    const char* value;           // the action's value on that success (nullptr: the answer)
+    const char* empty;           // its value after a refusal
+    const char* path = nullptr;  // the path sent with its query, when not the route's own
+};
+
+// Runs a row from a new session holding state: the request as described, the value, then a
+// refusal (its toast and the empty value) and a 401 (the session ended).
+inline void expect_online_row(const OnlineRow& row, const Record& state, const Record& fight) {
+    const std::string method(row.endpoint->method);
+    const std::string sent_path = row.path ? row.path : std::string(row.endpoint->path);
+    const std::string route = sent_path.substr(0, sent_path.find('?'));
+    SCOPED_TRACE(sent_path);
+    const Record answer = row.answer ? parse_json(row.answer) : fight;
+    const Record value = row.value ? parse_json(row.value) : answer;
+    const Record sent = parse_json(row.body);
+
+    PlayerSession s;
+    s.player->apply_state(state);
+    s.server.answer_json(method, route, answer);
+    EXPECT_EQ(row.call(*s.player), value);
+    ASSERT_EQ(s.server.requests().size(), 1u);
+    const LoggedRequest& req = s.server.requests().back();
+    EXPECT_EQ(req.method, method);
+    EXPECT_EQ(req.path, sent_path);
+    const Record body = sent.is_null() ? Record() : req.json();
+    EXPECT_EQ(body, sent);
+    EXPECT_EQ(check_body(*row.endpoint, body), "");
+    EXPECT_EQ(s.player->last_status(), 200);
+
+    s.log.clear();
+    s.server.answer_json(method, route, Record{{"detail", "Pas maintenant."}}, 400);
+    EXPECT_EQ(row.call(*s.player), parse_json(row.empty));
+    EXPECT_EQ(s.player->last_status(), 400);
+    EXPECT_NE(std::find(s.log.begin(), s.log.end(), "error: Pas maintenant."), s.log.end());
+
+    s.log.clear();
+    s.server.answer_json(method, route, Record{{"detail", "Session expirée."}}, 401);
+    EXPECT_EQ(row.call(*s.player), parse_json(row.empty));
+    EXPECT_NE(std::find(s.log.begin(), s.log.end(), "session_required"), s.log.end());
+    EXPECT_FALSE(s.player->logged_in);
+}
 
 }  // namespace testing
 }  // namespace ardanel
