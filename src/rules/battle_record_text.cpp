@@ -97,8 +97,9 @@ class _Writer {
             raw("false");
         }
     }
-    // ,"key": with the key plain ASCII
-    void key(std::string_view k) {
+    // ,"key": with the key plain ASCII, its length known here so that its copy is a fixed one.
+    template <size_t N>
+    void key(const char (&k)[N]) {
         raw(",\"");
         raw(k);
         raw("\":");
@@ -173,8 +174,9 @@ char* _put_long(char* p, int64_t v) {
         *p++ = '-';
         u = 0 - u;
     }
+    // Counted by comparisons rather than divisions (the last step may wrap: unsigned, defined).
     int digits = 1;
-    for (uint64_t t = u; t >= 10 && digits < 20; t /= 10) ++digits;
+    for (uint64_t bound = 10; digits < 20 && u >= bound; bound *= 10) ++digits;
     char* end = p + digits;
     char* q = end;
     while (u >= 100) {
@@ -254,9 +256,27 @@ void _write_rows(_Writer& w, std::span<const UnitSnapshot> rows, _RowTexts& memo
 
 void _write_event(_Writer& w, const BattleResult& r, const BattleEvent& e, _RowTexts& rows) {
     w.room(_Writer::PIECE);
-    w.raw("{\"type\":\"");
-    w.raw(event_type_text(e.type));
-    w.raw("\"");
+    // The opening and the type, copied as one block of a fixed size (the longest,
+    // "shield_break", fits) whose end the next write covers.
+    struct TypeText {
+        std::array<std::array<char, 16>, 18> text{};
+        std::array<uint8_t, 18> size{};
+        TypeText() {
+            for (size_t t = 0; t < text.size(); ++t) {
+                const std::string_view name = event_type_text(static_cast<BattleEventType>(t));
+                std::memcpy(text[t].data(), name.data(), std::min(name.size(), text[t].size()));
+                size[t] = static_cast<uint8_t>(name.size());
+            }
+        }
+    };
+    static const TypeText types;
+    const auto t = static_cast<size_t>(e.type);
+    char* p = w.cursor();
+    std::memcpy(p, "{\"type\":\"", 9);
+    std::memcpy(p + 9, types.text[t].data(), 16);
+    p += 9 + types.size[t];
+    *p++ = '"';
+    w.move_to(p);
     switch (e.type) {
         case BattleEventType::Start:
             break;
