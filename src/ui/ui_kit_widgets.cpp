@@ -1,6 +1,6 @@
 // The kit's widgets: labels, the two standard buttons, bars and pictures.
+#include "art_name.h"
 #include "bar.h"
-#include "core/text.h"
 #include "engine/picture_cache.h"
 #include "engine/text_label.h"
 #include "picture_box.h"
@@ -13,7 +13,7 @@ namespace {
 // What the art lookup can resolve so far: event pictures and the visuals folder.
 QImage _art_picture(const QString& id, bool* cover) {
     *cover = false;
-    if (!safe_art_id(id.toStdString())) return {};
+    if (!is_art_name(id)) return {};
     if (id.startsWith(QStringLiteral("event_"))) {
         const QImage event = PictureCache::image(QStringLiteral("assets/ui/events/") + id + ".png");
         if (!event.isNull()) {
