@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -229,14 +230,22 @@ void _write_row(_Writer& w, const UnitSnapshot& s) {
     w.move_to(p);
 }
 
+// Whether two rows hold the same figures: one compare of their bytes, padding left out.
+bool _same_row(const UnitSnapshot& a, const UnitSnapshot& b) {
+    constexpr size_t FIGURES = offsetof(UnitSnapshot, wound) + sizeof(UnitSnapshot::wound);
+    static_assert(FIGURES == 3 * sizeof(int64_t) + 5 * sizeof(int32_t), "rows without gaps");
+    return std::memcmp(&a, &b, FIGURES) == 0;
+}
+
 void _write_rows(_Writer& w, std::span<const UnitSnapshot> rows, _RowTexts& memo) {
+    // Room for every row at once: a comma and a whole slot each (a row's text fits its slot).
+    w.room(rows.size() * (_RowTexts::SLOT + 1) + _Writer::PIECE);
     w.raw("[");
     for (size_t i = 0; i < rows.size(); ++i) {
         const UnitSnapshot& s = rows[i];
-        w.room(_Writer::PIECE);
         if (i > 0) w.raw(",");
         const bool kept = i < memo.last.size();
-        if (kept && memo.size[i] > 0 && memo.last[i] == s) {
+        if (kept && memo.size[i] > 0 && _same_row(memo.last[i], s)) {
             // The whole slot goes (a copy of a fixed size); the cursor moves by the text's.
             char* p = w.cursor();
             std::memcpy(p, memo.text[i].data(), _RowTexts::SLOT);
