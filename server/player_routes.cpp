@@ -154,7 +154,7 @@ static Act _day_renewed(PlayerState& s, ActionContext& ctx) {
 }
 
 std::optional<PlayerRoutes::Loaded> PlayerRoutes::_parsed(const std::string& text) const {
-    const Record stored = parse_json(text, Router::MAX_DEPTH);
+    const Record stored = parse_json(text, {.depth = Router::MAX_DEPTH});
     if (stored.is_discarded() || !stored.is_object()) return std::nullopt;
     auto draws = std::make_unique<SwitchedDraws>();
     Loaded loaded;
@@ -260,7 +260,7 @@ HttpReply PlayerRoutes::_next_step(int64_t account_id, const std::string& run_id
         const std::optional<std::string> reply = _store.series_reply(account_id, run_id, step);
         const bool latest = reply && !_store.series_reply(account_id, run_id, step + 1);
         if (!latest) return HttpReply::detail(409, PlayerRules::REPEAT_STEP);
-        Record answer = parse_json(*reply, Router::MAX_DEPTH);
+        Record answer = parse_json(*reply, {.depth = Router::MAX_DEPTH});
         if (!answer.is_object()) return HttpReply::detail(500, Router::INTERNAL);
         return _with_state(account_id, std::move(answer), std::move(a.game));
     }

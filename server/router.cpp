@@ -133,7 +133,7 @@ QCoro::Task<HttpReply> Router::dispatch(HttpRequest request) {
 
     // The request's size is already bounded by the listener; an empty body is an empty object.
     if (!request.body.empty()) {
-        Record body = parse_json(request.body, MAX_DEPTH);
+        Record body = parse_json(request.body, {.depth = MAX_DEPTH});
         if (body.is_discarded()) co_return HttpReply::detail(400, NOT_JSON);
         if (!body.is_object()) co_return HttpReply::detail(400, NOT_OBJECT);
         call.body = std::move(body);

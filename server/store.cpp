@@ -557,7 +557,7 @@ EditOutcome Store::_absent() {
 EditOutcome Store::edit_state(int64_t account_id, const std::function<StateEdit(Record&)>& edit) {
     StateForm<Record> form;
     form.parse = [](const std::string& text) -> std::optional<Record> {
-        Record state = parse_json(text, 64);
+        Record state = parse_json(text);
         if (state.is_discarded() || !state.is_object()) return std::nullopt;
         return state;
     };

@@ -251,6 +251,21 @@ TEST(FrameBoxDescription, EntriesWithMissingFieldsReadAsZerosAndThePictureSize) 
     EXPECT_NE(pixel(img, 50, 50), QColor(Qt::black));
 }
 
+// A size past any picture (3e9 does not fit a QRect) reads as none: the picture's own size.
+TEST(FrameBoxDescription, HugeSizesReadAsThePictureSize) {
+    auto files = testing::standard_frame_files();
+    files["assets/ui/frames.json"] =
+        R"({"panel": {"size": [3e9, 3e9], "slices": [16, 16, 16, 16], "inner": [3e9, 0, 0, 0]}})";
+    ScopedPackagedOverride fixture(files);
+    const auto panel = FrameBox::make("panel");
+    ASSERT_TRUE(panel.has_value());
+    EXPECT_EQ(panel->geo.size, QSizeF(64, 64));
+    EXPECT_EQ(panel->geo.inner, QMarginsF());
+    const QImage img = testing::painted(
+        {100, 100}, Qt::black, [&](QPainter& p) { panel->paint(p, QRectF(0, 0, 100, 100)); });
+    EXPECT_NE(pixel(img, 50, 50), QColor(Qt::black));
+}
+
 TEST(FrameBoxPaint, BandsAndMiddleKeepTheirOwnColoursAndTheTint) {
     ScopedPackagedOverride fixture(testing::standard_frame_files());
     auto frame = FrameBox::make("panel");  // red bands of 16 px around a blue middle
