@@ -99,6 +99,21 @@ bool _whole(const Record& v) {
            (!v.is_number_unsigned() || v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX));
 }
 
+// The keys a draw writes, in its order ("pity" on 5-stars only).
+struct _DrawKey {
+    std::string_view name;
+    bool (*kind)(const Record&);
+};
+bool _text(const Record& v) { return v.is_string(); }
+bool _flag(const Record& v) { return v.is_boolean(); }
+constexpr std::array<_DrawKey, 7> DRAW_KEYS{{{"pull", _whole},
+                                             {"id", _text},
+                                             {"rarity", _whole},
+                                             {"featured", _flag},
+                                             {"lost_5050", _flag},
+                                             {"pity", _whole},
+                                             {"banner", _text}}};
+
 }  // namespace
 
 PullResult PullResult::from_record(const Record& r) {
@@ -114,42 +129,27 @@ PullResult PullResult::from_record(const Record& r) {
     // The draw's keys in the draw's order, then those the player state added, each once and of
     // its kind: such an entry is written back exactly from its fields. Any other is kept whole.
     bool exact = r.is_object();
-    size_t at = 0;
-    if (exact) {
-        for (auto it = r.begin(); it != r.end(); ++it, ++at) {
-            const std::string& key = it.key();
-            const Record& v = it.value();
-            const size_t pity_shift = p.has_pity ? 1 : 0;
-            bool ok = false;
-            if (at == 0)
-                ok = key == "pull" && _whole(v);
-            else if (at == 1)
-                ok = key == "id" && v.is_string();
-            else if (at == 2)
-                ok = key == "rarity" && _whole(v);
-            else if (at == 3)
-                ok = key == "featured" && v.is_boolean();
-            else if (at == 4)
-                ok = key == "lost_5050" && v.is_boolean();
-            else if (at == 5 && p.has_pity)
-                ok = key == "pity";
-            else if (at == 5 + pity_shift)
-                ok = key == "banner" && v.is_string();
-            else if (key == "new" && v.is_boolean() && !p._new)
-                ok = true, p.set_new(v.get<bool>());
-            else if (key == "shards" && _whole(v) && !p._shards)
-                ok = true, p.set_shards(to_int(v));
-            else if (key == "gold" && _whole(v) && !p._gold)
-                ok = true, p.set_gold(to_int(v));
-            else if (key == "dupe" && _whole(v) && !p._dupe)
-                ok = true, p.set_dupe(to_int(v));
-            if (!ok) {
-                exact = false;
-                break;
-            }
+    size_t next = 0;  // the draw key expected next
+    for (auto it = r.begin(); exact && it != r.end(); ++it) {
+        const std::string& key = it.key();
+        const Record& v = it.value();
+        if (next < DRAW_KEYS.size() && DRAW_KEYS[next].name == "pity" && !p.has_pity) ++next;
+        if (next < DRAW_KEYS.size()) {
+            exact = key == DRAW_KEYS[next].name && DRAW_KEYS[next].kind(v);
+            ++next;
+        } else if (key == "new" && v.is_boolean() && !p._new) {
+            p.set_new(v.get<bool>());
+        } else if (key == "shards" && _whole(v) && !p._shards) {
+            p.set_shards(to_int(v));
+        } else if (key == "gold" && _whole(v) && !p._gold) {
+            p.set_gold(to_int(v));
+        } else if (key == "dupe" && _whole(v) && !p._dupe) {
+            p.set_dupe(to_int(v));
+        } else {
+            exact = false;
         }
-        exact = exact && at >= 6 + (p.has_pity ? 1 : 0);
     }
+    exact = exact && next == DRAW_KEYS.size();
     if (!exact) {
         // Read what is readable for the screens; the record stays as it came.
         p._new.reset();
