@@ -104,8 +104,12 @@ struct _DrawKey {
     std::string_view name;
     bool (*kind)(const Record&);
 };
-bool _text(const Record& v) { return v.is_string(); }
-bool _flag(const Record& v) { return v.is_boolean(); }
+bool _text(const Record& v) {
+    return v.is_string();
+}
+bool _flag(const Record& v) {
+    return v.is_boolean();
+}
 constexpr std::array<_DrawKey, 7> DRAW_KEYS{{{"pull", _whole},
                                              {"id", _text},
                                              {"rarity", _whole},
