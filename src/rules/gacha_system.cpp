@@ -118,28 +118,57 @@ constexpr std::array<_DrawKey, 7> DRAW_KEYS{{{"pull", _whole},
                                              {"pity", _whole},
                                              {"banner", _text}}};
 
+constexpr size_t PITY_KEY = 5;
+
 }  // namespace
+
+void PullResult::_draw_field(size_t at, const Record& v) {
+    switch (at) {
+        case 0:
+            pull = to_int(v);
+            break;
+        case 1:
+            id = v.get_ref<const std::string&>();
+            break;
+        case 2:
+            rarity = to_int(v);
+            break;
+        case 3:
+            featured = v.get<bool>();
+            break;
+        case 4:
+            lost_5050 = v.get<bool>();
+            break;
+        case PITY_KEY:
+            has_pity = true;
+            pity = to_int(v);
+            break;
+        default:
+            banner = v.get_ref<const std::string&>();
+    }
+}
 
 PullResult PullResult::from_record(const Record& r) {
     PullResult p;
-    p.pull = get_int(r, "pull");
-    p.id = get_string(r, "id");
-    p.rarity = get_int(r, "rarity");
-    p.featured = get_bool(r, "featured");
-    p.lost_5050 = get_bool(r, "lost_5050");
-    p.has_pity = _whole(get_value(r, "pity"));
-    p.pity = get_int(r, "pity");
-    p.banner = get_string(r, "banner");
+    p.read(r);
+    return p;
+}
+
+void PullResult::read(const Record& r) {
+    PullResult& p = *this;
+    p.reset();
     // The draw's keys in the draw's order, then those the player state added, each once and of
-    // its kind: such an entry is written back exactly from its fields. Any other is kept whole.
+    // its kind: such an entry is read in one pass and written back exactly from its fields.
+    // Any other is kept whole.
     bool exact = r.is_object();
     size_t next = 0;  // the draw key expected next
     for (auto it = r.begin(); exact && it != r.end(); ++it) {
         const std::string& key = it.key();
         const Record& v = it.value();
-        if (next < DRAW_KEYS.size() && DRAW_KEYS[next].name == "pity" && !p.has_pity) ++next;
+        if (next == PITY_KEY && key != "pity") ++next;  // a 3- or 4-star: no pity
         if (next < DRAW_KEYS.size()) {
             exact = key == DRAW_KEYS[next].name && DRAW_KEYS[next].kind(v);
+            if (exact) p._draw_field(next, v);
             ++next;
         } else if (key == "new" && v.is_boolean() && !p._new) {
             p.set_new(v.get<bool>());
@@ -156,11 +185,15 @@ PullResult PullResult::from_record(const Record& r) {
     exact = exact && next == DRAW_KEYS.size();
     if (!exact) {
         // Read what is readable for the screens; the record stays as it came.
-        p._new.reset();
-        p._shards.reset();
-        p._gold.reset();
-        p._dupe.reset();
-        p._extras = 0;
+        p.reset();
+        p.pull = get_int(r, "pull");
+        p.id = get_string(r, "id");
+        p.rarity = get_int(r, "rarity");
+        p.featured = get_bool(r, "featured");
+        p.lost_5050 = get_bool(r, "lost_5050");
+        p.has_pity = _whole(get_value(r, "pity"));
+        p.pity = get_int(r, "pity");
+        p.banner = get_string(r, "banner");
         const Record& is_new = get_value(r, "new");
         if (is_new.is_boolean()) p._new = is_new.get<bool>();
         for (auto [key, field] : {std::pair{"shards", &p._shards}, std::pair{"gold", &p._gold},
@@ -169,7 +202,6 @@ PullResult PullResult::from_record(const Record& r) {
         }
         p._stored = r;
     }
-    return p;
 }
 
 GachaSystem::GachaSystem(const Record& hero_list, std::string featured, int64_t seed_value)
@@ -403,10 +435,15 @@ void GachaSystem::from_dict(const Record& d) {
     _beginner_pulls = get_count(d, "beginner_pulls", 0);
     _beginner_got_5 = get_bool(d, "beginner_got_5", false);
     _beginner_pity_4 = get_count(d, "beginner_pity_4", 0);
-    _history.clear();
-    for (const auto& entry : get_array(d, "history")) {
-        if (_history.size() >= static_cast<size_t>(GachaConfig::HISTORY_MAX)) break;
-        _history.push_back(std::make_shared<PullResult>(PullResult::from_record(entry)));
+    // The entries that nobody else holds are refilled in place rather than freed and made anew.
+    const Record& stored = get_array(d, "history");
+    const size_t count = std::min(stored.size(), static_cast<size_t>(GachaConfig::HISTORY_MAX));
+    if (_history.size() > count) _history.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i == _history.size()) _history.push_back(nullptr);
+        PullHandle& entry = _history[i];
+        if (!entry || entry.use_count() > 1) entry = std::make_shared<PullResult>();
+        entry->read(stored[i]);
     }
 }
 

@@ -46,10 +46,14 @@ class PullResult {
     // The record of the save, the wire and the screens.
     Record to_record() const;
     static PullResult from_record(const Record& r);
+    // Makes this the pull that a record describes (what from_record makes).
+    void read(const Record& r);
 
   private:
     enum class _Extra : uint8_t { New, Shards, Gold, Dupe };
     void _added(_Extra key);
+    // One of the draw's keys, by its place in the draw's order, its kind checked.
+    void _draw_field(size_t at, const Record& v);
     std::optional<bool> _new;
     std::optional<int64_t> _shards, _gold, _dupe;
     std::array<_Extra, 4> _order{};

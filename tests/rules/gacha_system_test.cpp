@@ -191,6 +191,15 @@ TEST(GachaSystem, HistorySharesTheResultsAndKeepsTwoHundred) {
     EXPECT_EQ(gacha.history().back()->pull, 2);
     // A result the history dropped stays readable by whoever holds it.
     EXPECT_EQ(first[0]->is_new(), true);
+    // Loading a record refills the entries nobody holds; one still held is left as it was.
+    const PullHandle held = gacha.history()[3];
+    const Record held_record = held->to_record();
+    GachaSystem other(HEROES, BANNERS, "feat", std::make_unique<SeededRng>(9));
+    other.pull_many(30, "voile");
+    gacha.from_dict(other.to_dict());
+    EXPECT_EQ(held->to_record(), held_record);
+    EXPECT_EQ(dump_json(get_array(gacha.to_dict(), "history")),
+              dump_json(get_array(other.to_dict(), "history")));
 }
 
 TEST(GachaSystem, SaveRecordRoundTripAndEmptyRecord) {
