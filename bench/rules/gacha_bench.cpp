@@ -1,5 +1,5 @@
 // Ten-pulls of the summon machine over the packaged hero catalogue, with the history full as it
-// is after a long-played account.
+// is after a long-played account, and the load of such a summon record.
 #include <benchmark/benchmark.h>
 
 #include "core/packaged_files.h"
@@ -23,6 +23,24 @@ void BM_PullManyTen(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PullManyTen);
+
+// Loading a summon record with a full history, as every server state brings it.
+void BM_FromDictFullHistory(benchmark::State& state) {
+    const Record heroes = get_array(PackagedFiles::data("heroes"), "heroes");
+    GachaSystem gacha(heroes, "aurelion", 7);
+    for (const auto& r : gacha.pull_many(200)) {
+        r->set_new(false);
+        r->set_shards(0);
+        r->set_gold(0);
+    }
+    const Record saved = parse_json(dump_json(gacha.to_dict()));
+    for (auto _ : state) {
+        gacha.from_dict(saved);
+        benchmark::DoNotOptimize(gacha.history().size());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FromDictFullHistory);
 
 }  // namespace
 }  // namespace ardanel

@@ -1,7 +1,13 @@
-// Applying a large server state: the whole collection levelled and awakened, 300 items and
-// 300 runes. Reported as states per second.
+// Applying a large server state as an answer brings it: the whole collection levelled and
+// awakened, with 0, 300 or 3 000 items and as many runes. Each answer arrives freshly parsed and
+// has its numbers normalised in place, as `remote` and `login` do it; two answers take turns,
+// differing in the gems and one item, so every application changes something. The parse and the
+// drop of each answer are outside the timing (but for the whole road at the end). Reported as
+// states per second.
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "core/packaged_files.h"
 #include "player_fixture.h"
@@ -9,10 +15,10 @@
 namespace ardanel {
 namespace {
 
-Record _large_state() {
+Record _large_state(int gear, int turn) {
     Record s = Record::object();
     s["username"] = "Lina";
-    s["gems"] = 12000;
+    s["gems"] = 12000 + turn;
     s["gold"] = 3'400'000;
     Record collection = Record::object(), levels = Record::object(), awakening = Record::object(),
            dupes = Record::object();
@@ -30,12 +36,12 @@ Record _large_state() {
     s["dupes"] = dupes;
     s["team"] = Record::array({"brann", "pip", "elwin", "ilo"});
     Record items = Record::array(), runes = Record::array();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < gear; ++i) {
         const std::string uid = std::to_string(i);
         items.push_back(Record{{"uid", "i" + uid},
                                {"slot", "arme"},
                                {"rarity", 4},
-                               {"level", 12},
+                               {"level", i == gear / 2 ? 12 + turn : 12},
                                {"runes", {"r" + uid, ""}},
                                {"hero", i < 24 ? "brann" : ""},
                                {"locked", i % 7 == 0}});
@@ -53,32 +59,78 @@ Record _large_state() {
     return s;
 }
 
-using Fixture = BenchPlayer;
+// Fresh answers, parsed and normalised ahead a batch at a time with the timing paused; the
+// answers given back are dropped at the next batch, paused too.
+class Answers {
+  public:
+    explicit Answers(int gear) {
+        for (int turn = 0; turn < 2; ++turn) {
+            _texts.push_back(dump_json(Record{{"state", _large_state(gear, turn)}}));
+        }
+    }
+    Record next(benchmark::State& state, bool normalise = true) {
+        if (_ready.empty()) {
+            state.PauseTiming();
+            _dropped.clear();
+            for (int i = 0; i < 64; ++i) {
+                _ready.push_back(parse_json(_texts[_turn++ % 2]));
+                if (normalise) normalize_numbers(_ready.back());
+            }
+            state.ResumeTiming();
+        }
+        Record answer = std::move(_ready.back());
+        _ready.pop_back();
+        return answer;
+    }
+    void drop(Record&& answer) { _dropped.push_back(std::move(answer)); }
 
+  private:
+    std::vector<std::string> _texts;
+    std::vector<Record> _ready, _dropped;
+    size_t _turn = 0;
+};
+
+// The road of `remote`: the answer is kept for the caller, so its state is read.
 void BM_ApplyState(benchmark::State& state) {
-    Fixture f;
-    const Record s = _large_state();
+    BenchPlayer f;
+    Answers answers(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        f.player->apply_state(s);
+        Record answer = answers.next(state);
+        f.player->apply_state(get_value(answer, "state"));
         benchmark::DoNotOptimize(f.player->items.size());
+        answers.drop(std::move(answer));
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ApplyState);
+BENCHMARK(BM_ApplyState)->Arg(0)->Arg(300)->Arg(3000);
 
-// What every answer costs besides the wire: its numbers normalised, then its state applied.
-void BM_NormaliseAndApplyState(benchmark::State& state) {
-    Fixture f;
-    Record answer = Record{{"state", _large_state()}};
-    answer = parse_json(dump_json(answer));  // a fresh parse, as an answer arrives
+// The road of `login`: the answer is dropped, so its state is taken apart.
+void BM_ApplyStateTaken(benchmark::State& state) {
+    BenchPlayer f;
+    Answers answers(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const Record normal = normalized(answer);
-        f.player->apply_state(normal["state"]);
+        Record answer = answers.next(state);
+        f.player->apply_state(std::move(answer["state"]));
+        benchmark::DoNotOptimize(f.player->items.size());
+        answers.drop(std::move(answer));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ApplyStateTaken)->Arg(0)->Arg(300)->Arg(3000);
+
+// The whole road of a `remote` answer once parsed: normalised in place, applied, dropped.
+void BM_AnswerNormalisedAppliedDropped(benchmark::State& state) {
+    BenchPlayer f;
+    Answers answers(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Record answer = answers.next(state, false);
+        normalize_numbers(answer);
+        f.player->apply_state(get_value(answer, "state"));
         benchmark::DoNotOptimize(f.player->items.size());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NormaliseAndApplyState);
+BENCHMARK(BM_AnswerNormalisedAppliedDropped)->Arg(300);
 
 }  // namespace
 }  // namespace ardanel

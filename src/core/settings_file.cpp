@@ -49,6 +49,79 @@ bool write_file_atomic(const std::string& path, const std::string& bytes, unsign
     return true;
 }
 
+namespace {
+
+// A value that a bare "key=value" line would not give back as it is (the reader trims the value
+// and takes a quoted one for its inside) is written quoted, with \\, \", \r, \n and \t escaped.
+bool _needs_quotes(std::string_view v) {
+    if (v.empty()) return false;
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    if (space(v.front()) || space(v.back())) return true;
+    return v.find_first_of("\"\\\r\n") != std::string_view::npos;
+}
+
+std::string _quoted(std::string_view v) {
+    std::string out = "\"";
+    for (const char c : v) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out + '"';
+}
+
+std::string _unquoted(std::string_view v) {
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char next = i + 1 < v.size() ? v[i + 1] : '\0';
+        char made = 0;
+        if (v[i] == '\\') {
+            switch (next) {
+                case '\\':
+                case '"':
+                    made = next;
+                    break;
+                case 'r':
+                    made = '\r';
+                    break;
+                case 'n':
+                    made = '\n';
+                    break;
+                case 't':
+                    made = '\t';
+                    break;
+            }
+        }
+        if (made) {
+            out += made;
+            ++i;
+        } else {
+            out += v[i];  // a plain character, or a backslash that escapes nothing of ours
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void SettingsFile::parse(const std::string& text) {
     _sections.clear();
     std::istringstream in(text);
@@ -73,9 +146,9 @@ void SettingsFile::parse(const std::string& text) {
         if (eq == std::string::npos || !current) continue;
         const std::string key = trim(t.substr(0, eq));
         std::string value = trim(t.substr(eq + 1));
-        // A quoted text keeps its inner part.
+        // A quoted text keeps its inner part, its escapes undone.
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
+            value = _unquoted(std::string_view(value).substr(1, value.size() - 2));
         }
         bool replaced = false;
         for (auto& kv : current->second) {
@@ -104,7 +177,9 @@ std::string SettingsFile::to_text() const {
     for (const auto& [name, keys] : _sections) {
         if (!out.empty()) out += '\n';
         out += '[' + name + "]\n";
-        for (const auto& [k, v] : keys) out += k + '=' + v + '\n';
+        for (const auto& [k, v] : keys) {
+            out += k + '=' + (_needs_quotes(v) ? _quoted(v) : v) + '\n';
+        }
     }
     return out;
 }
@@ -167,9 +242,8 @@ bool SettingsFile::get_bool(const std::string& section, const std::string& key, 
 
 void SettingsFile::set_string(const std::string& section, const std::string& key,
                               const std::string& value) {
-    // Line breaks would split the entry; they cannot be stored.
-    std::string clean;
-    for (char c : value) clean += (c == '\n' || c == '\r') ? ' ' : c;
+    // Kept as given: the writer quotes what a bare line could not hold.
+    const std::string& clean = value;
     for (auto& [name, keys] : _sections) {
         if (name != section) continue;
         for (auto& kv : keys) {

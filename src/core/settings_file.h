@@ -20,7 +20,8 @@ public:
     void clear() { _sections.clear(); }
     bool has(const std::string& section, const std::string& key) const;
     std::optional<std::string> value(const std::string& section, const std::string& key) const;
-    // Typed reads; a missing key or a value that does not parse gives the default.
+    // Typed reads; a missing key or a value that does not parse (or, for an integer, lies past
+    // the int64 range) gives the default.
     std::string get_string(const std::string& section, const std::string& key,
                            const std::string& def = {}) const;
     int64_t get_int(const std::string& section, const std::string& key, int64_t def = 0) const;

@@ -92,8 +92,10 @@ void _read_gear(const Record& s, Record& out) {
     }
     out["items"] = std::move(items);
     out["runes"] = std::move(runes);
-    // The counter never hands out a uid already held, even from an edited save.
-    out["next_uid"] = std::max(get_int(s, "next_uid", 1), highest + 1);
+    // The counter never hands out a uid already held, even from an edited save, and is clamped
+    // so that counting on from it never overflows (a held uid is at most 17 digits long).
+    out["next_uid"] =
+        std::max(std::clamp<int64_t>(get_int(s, "next_uid", 1), 1, OUTSIDE_MAX), highest + 1);
     out["gear_starter"] = get_bool(s, "gear_starter", false);
 }
 

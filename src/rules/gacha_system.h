@@ -2,10 +2,12 @@
 // The summon machine: pity counters, the featured guarantee, the beginner banner, the pull
 // history, and the draw of each pull from its own generator.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,55 @@
 
 namespace ardanel {
 
-// One pull result, shared between the caller and the history: the player state completes it
-// after the draw ("new", "dupe", "shards", "gold") through this handle, and the history entry,
-// being the same record, carries those keys too. Results stay valid after the history drops them.
-using PullHandle = std::shared_ptr<Record>;
+// One pull, typed: the draw's own fields, and the four that the player state adds after the
+// draw ("new", "shards", "gold", "dupe"), kept in the order it set them so that the record form
+// is the one it has always been. An entry read back from a stored history that is not in the
+// draw's own shape keeps its record exactly, and its fields are read from it.
+class PullResult {
+  public:
+    int64_t pull = 0;  // total_pulls after this pull
+    std::string id;
+    int64_t rarity = 0;
+    bool featured = false;
+    bool lost_5050 = false;
+    bool has_pity = false;  // 5-stars only
+    int64_t pity = 0;
+    std::string banner;
+
+    // What the player state adds; absent until set.
+    void set_new(bool value);
+    void set_shards(int64_t value);
+    void set_gold(int64_t value);
+    void set_dupe(int64_t value);
+    std::optional<bool> is_new() const { return _new; }
+    std::optional<int64_t> shards() const { return _shards; }
+    std::optional<int64_t> gold() const { return _gold; }
+    std::optional<int64_t> dupe() const { return _dupe; }
+
+    // Back to a result before any draw.
+    void reset();
+    // The record of the save, the wire and the screens.
+    Record to_record() const;
+    static PullResult from_record(const Record& r);
+    // Makes this the pull that a record describes (what from_record makes).
+    void read(const Record& r);
+
+  private:
+    enum class _Extra : uint8_t { New, Shards, Gold, Dupe };
+    void _added(_Extra key);
+    // One of the draw's keys, by its place in the draw's order, its kind checked.
+    void _draw_field(size_t at, const Record& v);
+    std::optional<bool> _new;
+    std::optional<int64_t> _shards, _gold, _dupe;
+    std::array<_Extra, 4> _order{};
+    uint8_t _extras = 0;
+    std::optional<Record> _stored;  // a stored entry of another shape, as it was
+};
+
+// A pull shared between the caller and the history: the player state completes it through this
+// handle, and the history entry, being the same object, carries those keys too. Results stay
+// valid after the history drops them.
+using PullHandle = std::shared_ptr<PullResult>;
 
 class GachaSystem {
   public:
@@ -66,19 +113,26 @@ class GachaSystem {
         std::string id;
         int64_t rarity = 0;
     };
+    struct _Banner {
+        std::string featured_id;
+        bool has_5_pool = false;  // a 5-star other than its featured hero
+    };
     void _init(const Record& hero_list, const Record& banners, std::string featured);
+    // Only the 5-star pool depends on the featured hero.
     void _set_featured(const std::string& id);
     // Counts the pull and starts its result.
     PullHandle _new_result();
     PullHandle _draw_catalogue(const std::string& banner);
     PullHandle _draw_beginner();
     // Draws a 4-star (pity or chance) or else a 3-star into the result.
-    void _draw_lower(Record& result, int64_t& pity_4);
+    void _draw_lower(PullResult& result, int64_t& pity_4);
+    // The draws, straight to the seeded generator when it is one (no virtual call).
+    double _randf();
     const std::string& _pick(const std::vector<std::string>& pool);
     void _remember(const PullHandle& result);
 
     std::vector<_Hero> _heroes;
-    std::map<std::string, std::string> _banners;  // banner id -> featured hero id
+    std::map<std::string, _Banner, std::less<>> _banners;
     std::string _featured_id;
     std::string _current_banner = "featured";
     int64_t _pity_5 = 0;
@@ -90,7 +144,11 @@ class GachaSystem {
     bool _beginner_got_5 = false;
     int64_t _beginner_pity_4 = 0;
     std::unique_ptr<Rng> _rng;
-    std::vector<std::string> _pool_3, _pool_4, _pool_5;
+    SeededRng* _seeded = nullptr;  // _rng, when it is the seeded kind
+    std::vector<std::string> _pool_3, _pool_4;
+    // featured hero id -> every other 5-star hero; _pool_5 is the current featured hero's.
+    std::map<std::string, std::vector<std::string>, std::less<>> _pools_5;
+    const std::vector<std::string>* _pool_5 = nullptr;
     std::vector<std::string> _permanent_5;
 };
 

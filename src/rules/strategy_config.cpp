@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "core/packaged_files.h"
 #include "core/text.h"
+#include "rules/data_cache.h"
 
 namespace ardanel {
 
@@ -41,8 +41,9 @@ Record ChallengeAward::to_record() const {
     return r;
 }
 
-Record StrategyConfig::config() {
-    return PackagedFiles::data("strategy");
+const Record& StrategyConfig::config() {
+    static DataCache file("strategy");
+    return file.get();
 }
 
 Record StrategyConfig::clean_presets(const Record& raw, const Record& collection) {
@@ -170,6 +171,9 @@ std::string StrategyConfig::clean_name(const Record& value, int slot) {
         start = end + 1;
     }
     joined = utf8_left(joined, 24);
+    // A cut just after a word leaves the space that followed it, which the next load would
+    // drop: the name is taken without it now, so that it reads back the same.
+    if (!joined.empty() && joined.back() == ' ') joined.pop_back();
     return joined.empty() ? "Équipe " + std::to_string(slot + 1) : joined;
 }
 
@@ -185,7 +189,7 @@ Record StrategyConfig::clean_names(const Record& raw) {
 }
 
 std::string StrategyConfig::element(int stage) {
-    const Record file = config();
+    const Record& file = config();
     const Record& list = get_array(file, "elements");
     if (list.empty()) return {};
     const auto n = static_cast<int64_t>(list.size());
@@ -195,7 +199,7 @@ std::string StrategyConfig::element(int stage) {
 std::vector<std::string> StrategyConfig::completed(int stage, const BattleResult& result) {
     std::vector<std::string> met;
     if (result.winner != BattleWinner::Player) return met;
-    const Record file = config();
+    const Record& file = config();
     const Record& challenges = get_array(file, "challenges");
     const auto entry = [&challenges](size_t i) -> const Record& {
         return i < challenges.size() ? challenges[i] : empty_object();
@@ -235,7 +239,7 @@ ChallengeAward StrategyConfig::award(Record& done, int stage, const BattleResult
     const std::string key = std::to_string(stage);
     Record paid = get_array(done, key);
     const std::vector<std::string> met = completed(stage, result);
-    const Record file = config();
+    const Record& file = config();
     for (const Record& c : get_array(file, "challenges")) {
         const std::string id = get_string(c, "id");
         if (std::find(met.begin(), met.end(), id) == met.end()) continue;

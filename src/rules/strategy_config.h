@@ -27,8 +27,8 @@ struct ChallengeAward {
 
 class StrategyConfig {
   public:
-    // The whole file, read anew at each call.
-    static Record config();
+    // The whole file, read once per generation of the packaged files.
+    static const Record& config();
 
     // Presets sized to the slots, each holding at most four distinct owned heroes;
     // collection: the map of owned heroes.

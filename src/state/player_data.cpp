@@ -43,7 +43,8 @@ std::string PlayerData::local_settings_path() {
 void PlayerData::_load_local_settings() {
     SettingsFile cfg;
     if (!cfg.load(local_settings_path())) return;
-    news_seen = cfg.get_int(NEWS_SECTION, NEWS_KEY, 0);
+    // A news id from a file anyone can edit: clamped like every outside count.
+    news_seen = clamp_count(cfg.get_int(NEWS_SECTION, NEWS_KEY, 0));
     push_off = cfg.get_bool(PUSH_SECTION, PUSH_KEY, false);
 }
 

@@ -48,6 +48,8 @@ class PlayerData : public QObject, public PlayerState {
     // A day-change refresh of the server state waits this long after the last one (and after
     // the start of the run).
     static constexpr double REMOTE_REFRESH_GAP = 60.0;
+    // The longest list of story scenes seen that a state may bring.
+    static constexpr size_t STORY_SEEN_MAX = 4096;
 
     // Starts the run's state: every default, the device settings, the catalogue, the rule
     // objects, the mode from the link, and offline the game itself. The first one created is
@@ -106,8 +108,9 @@ class PlayerData : public QObject, public PlayerState {
     // refusal from a lost answer by it.
     int last_status() const { return _last_status; }
     // Replaces the fields from a server state (a missing key resets its field), then emits
-    // `changed`.
+    // `changed`. The second form takes the state's subtrees rather than copying them.
     void apply_state(const Record& s);
+    void apply_state(Record&& s);
     // Logs in, or creates the account and logs in. The empty text on success, else the message.
     QCoro::Task<std::string> login(std::string user, std::string password, bool create,
                                    std::string email = {}, bool age_confirmed = false);
@@ -291,6 +294,9 @@ class PlayerData : public QObject, public PlayerState {
     }
     // Seconds since the run started, on the app clock's monotonic time.
     double _seconds_since_start() const;
+    void _apply_state(const Record& s, Record* own);
+    // story_seen from the server's list and the scenes seen here that it lacks.
+    void _merge_story(const Record& server);
     void _mail_notice(int64_t before);
     // Each "mail" line of an answer as a notice, in order.
     void _show_mail(const Record& answer);

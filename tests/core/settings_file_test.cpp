@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/settings_file.h"
 #include "support/test_support.h"
@@ -29,7 +32,7 @@ TEST(SettingsFile, RoundTripAndTypedReads) {
     EXPECT_TRUE(g.get_bool("effets", "motion", true));
     EXPECT_DOUBLE_EQ(g.get_double("son", "musique", 1.0), 0.75);
     EXPECT_EQ(g.get_int("actualites", "vu", 0), 12);
-    EXPECT_EQ(g.get_string("a", "text"), "deux lignes");
+    EXPECT_EQ(g.get_string("a", "text"), "deux\nlignes");
     EXPECT_EQ(g.to_text(), f.to_text());
 }
 
@@ -75,6 +78,56 @@ TEST(SettingsFile, ExtremeFiguresReadWithinRange) {
         f.parse(std::string("[actualites]\nvu=") + c.text + "\n");
         EXPECT_EQ(f.get_int("actualites", "vu", 7), c.as_int);
         EXPECT_EQ(f.get_double("actualites", "vu", 0.5), c.as_double);
+    }
+}
+
+// Whatever text a value holds, writing then reading gives it back: spaces at either end, line
+// breaks, quotes and backslashes are quoted and escaped on the way out.
+TEST(SettingsFile, AnyTextValueSurvivesWriteThenRead) {
+    const std::vector<std::string> values{
+        "", "simple", "  deux espaces  ", " ", "\t", "fin\r", "a\rb", "deux\nlignes", "\r\n",
+        "\"cité\"", "a\"b", "\"", "\"\"", "c:\\dossier\\", "\\n", "\\\"", "x = y",
+        "[section]", "; pas un commentaire", "é è ü 😀", "\f\vbords\v",
+    };
+    TempDir dir;
+    const std::string path = (dir.path() / "local.cfg").string();
+    SettingsFile f;
+    for (size_t i = 0; i < values.size(); ++i) f.set_string("s", "k" + std::to_string(i), values[i]);
+    ASSERT_TRUE(f.save(path));
+    SettingsFile g;
+    ASSERT_TRUE(g.load(path));
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(g.get_string("s", "k" + std::to_string(i), "absent"), values[i]) << i;
+    }
+    EXPECT_EQ(g.to_text(), f.to_text());
+    // Files written before keep their meaning: a bare value as it is, a quoted one unquoted.
+    g.parse("[s]\nchemin=c:\\a\\b\nmot=\"x\"\nseul=\"a\\qb\"\n");
+    EXPECT_EQ(g.get_string("s", "chemin"), "c:\\a\\b");
+    EXPECT_EQ(g.get_string("s", "mot"), "x");
+    EXPECT_EQ(g.get_string("s", "seul"), "a\\qb");
+}
+
+// Numbers past the int64 range, however written, read as the default: converting them would be
+// undefined (local.cfg is read at every start).
+TEST(SettingsFile, IntegersPastTheRangeReadAsTheDefault) {
+    const std::vector<std::pair<std::string, int64_t>> cases{
+        {"1e19", 7},
+        {"-1e19", 7},
+        {"10000000000000000000", 7},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9.2233720368547758e18", 7},
+        {"1e30", 7},
+        {"-1e30", 7},
+        {"nan", 7},
+        {"inf", 7},
+        {"1e15", 1'000'000'000'000'000},
+        {"-0.0", 0},
+    };
+    for (const auto& [text, expected] : cases) {
+        SettingsFile f;
+        f.parse("[actualites]\nvu=" + text + "\n");
+        EXPECT_EQ(f.get_int("actualites", "vu", 7), expected) << text;
     }
 }
 

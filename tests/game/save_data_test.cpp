@@ -111,6 +111,19 @@ std::vector<RepairCase> _cases() {
           {"runes", {{{"uid", "r4"}, {"type", "force"}, {"rarity", 4}, {"locked", true}}}},
           // A counter behind the uids held would hand one out twice.
           {"next_uid", 5}}},
+        // Counting on from the stored counter at the next start must not overflow.
+        {"uid_counter_at_the_int64_maximum",
+         {{"next_uid", INT64_MAX}},
+         {{"next_uid", OUTSIDE_MAX}}},
+        {"uid_counter_below_one", {{"next_uid", INT64_MIN}}, {{"next_uid", 1}}},
+        {"uid_counter_behind_a_long_uid_held",
+         {{"items", {{{"uid", "i99999999999999999"}, {"slot", "arme"}, {"rarity", 3}}}},
+          {"next_uid", INT64_MAX}},
+         {{"next_uid", 100'000'000'000'000'000}}},
+        // A name cut just after a word reads back the same at the next load.
+        {"preset_name_cut_after_a_word",
+         {{"team_preset_names", {"ééééééééééééééééééééééé suite", "  A  "}}},
+         {{"team_preset_names", {"ééééééééééééééééééééééé", "A", "Équipe 3"}}}},
         {"camp_that_is_not_a_camp",
          {{"camp", "Néant"}, {"camp_changes", 2}},
          {{"camp", ""}, {"camp_changes", 2}}},
@@ -190,6 +203,8 @@ TEST(SaveDataRepair, AValidSaveReadsBackUnchanged) {
                                    {"dupes", {{"brann", 3}, {"pip", 1}}},
                                    {"team", {"pip", "brann"}},
                                    {"afk", {{"since", 77}}},
+                                   {"team_preset_names", {"Les   vingt-trois lettres  et plus"}},
+                                   {"next_uid", INT64_MAX},
                                    {"items", {{{"uid", "i1"}, {"slot", "arme"}, {"rarity", 4}}}}});
     EXPECT_EQ(_repair(stored), stored);
 }

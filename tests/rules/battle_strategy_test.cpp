@@ -55,12 +55,30 @@ TEST_F(Strategy, PresetNames) {
         {Record("   "), 1, "Équipe 2"},
         {Record(42), 2, "Équipe 3"},
         {Record("éééééééééééééééééééééééééééééé"), 0, "éééééééééééééééééééééééé"},
+        // Cut at 24 code points just after a word: the space that followed goes too.
+        {Record("ééééééééééééééééééééééé suite"), 0, "ééééééééééééééééééééééé"},
+        {Record("Les   vingt-trois lettres  et plus"), 0, "Les vingt-trois lettres"},
+        {Record("vingt-quatre lettres ici puis"), 0, "vingt-quatre lettres ici"},
     };
-    for (const auto& c : cases) EXPECT_EQ(StrategyConfig::clean_name(c.value, c.slot), c.name);
+    for (const auto& c : cases) {
+        EXPECT_EQ(StrategyConfig::clean_name(c.value, c.slot), c.name) << c.value;
+        // What a load makes reads back the same at the next load.
+        EXPECT_EQ(StrategyConfig::clean_name(Record(c.name), c.slot), c.name) << c.value;
+    }
     EXPECT_EQ(dump_json(StrategyConfig::clean_names(parse_json(R"(["A", 3, "B", "C"])"))),
               R"(["A","Équipe 2","B"])");
     EXPECT_EQ(dump_json(StrategyConfig::clean_names(Record())),
               R"(["Équipe 1","Équipe 2","Équipe 3"])");
+}
+
+TEST_F(Strategy, TheFileIsReadOncePerGenerationOfThePackagedFiles) {
+    const Record* first = &StrategyConfig::config();
+    EXPECT_EQ(&StrategyConfig::config(), first);
+    EXPECT_EQ(get_int(StrategyConfig::config(), "team_presets"), 3);
+    file.set("data/strategy.json", R"({"team_presets": 5})");
+    EXPECT_EQ(StrategyConfig::clean_names(Record()).size(), 5u);
+    file.set("data/strategy.json", STRATEGY);
+    EXPECT_EQ(StrategyConfig::clean_names(Record()).size(), 3u);
 }
 
 TEST_F(Strategy, GearSnapshotAndItsCleaning) {

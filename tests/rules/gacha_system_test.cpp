@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "rules/gacha_config.h"
 
@@ -69,16 +71,16 @@ TEST(GachaSystem, ScriptedDrawOrder) {
     const auto r = s.gacha->pull_many(4, "featured");
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(draws_text(*s.rng), "f f i0-2 f f i0-2 f f f i0-1");
-    EXPECT_EQ(dump_json(*r[0]),
+    EXPECT_EQ(dump_json(r[0]->to_record()),
               R"({"pull":1,"id":"b3","rarity":3,"featured":false,"lost_5050":false,)"
               R"("banner":"featured"})");
-    EXPECT_EQ(dump_json(*r[1]),
+    EXPECT_EQ(dump_json(r[1]->to_record()),
               R"({"pull":2,"id":"veil","rarity":5,"featured":false,"lost_5050":true,"pity":2,)"
               R"("banner":"featured"})");
-    EXPECT_EQ(dump_json(*r[2]),
+    EXPECT_EQ(dump_json(r[2]->to_record()),
               R"({"pull":3,"id":"feat","rarity":5,"featured":true,"lost_5050":false,"pity":1,)"
               R"("banner":"featured"})");
-    EXPECT_EQ(get_string(*r[3], "id"), "b4");
+    EXPECT_EQ(r[3]->id, "b4");
     EXPECT_EQ(s.gacha->pity_5(), 1);
     EXPECT_EQ(s.gacha->pity_4(), 0);
     EXPECT_FALSE(s.gacha->guaranteed_featured());
@@ -89,7 +91,7 @@ TEST(GachaSystem, ScriptedDrawOrder) {
     s.rng->push(2);
     const auto b = s.gacha->pull_many(1, "beginner");
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(dump_json(*b[0]),
+    EXPECT_EQ(dump_json(b[0]->to_record()),
               R"({"pull":5,"id":"c3","rarity":3,"featured":false,"lost_5050":false,)"
               R"("banner":"beginner"})");
     EXPECT_EQ(s.gacha->pity_5(), 1);
@@ -101,16 +103,16 @@ TEST(GachaSystem, SoftAndHardPity) {
     // At pity 61 the chance is 0.97: a draw of 0.98 misses.
     auto s = scripted({0.98, 0.99, 0});
     s.gacha->from_dict(parse_json(R"({"pity_5": 60, "pity_4": 3})"));
-    EXPECT_EQ(get_int(*s.gacha->pull_one(), "rarity"), 3);
+    EXPECT_EQ(s.gacha->pull_one()->rarity, 3);
     EXPECT_EQ(s.gacha->pity_5(), 61);
     EXPECT_EQ(s.gacha->pulls_until_hard_pity(), 9);
     // The 62nd pull is a 5-star whatever the draw.
     s.rng->push(0.999999);
     s.rng->push(0.1);  // wins the 50/50
     const auto r = s.gacha->pull_one();
-    EXPECT_EQ(get_int(*r, "rarity"), 5);
-    EXPECT_EQ(get_int(*r, "pity"), 62);
-    EXPECT_TRUE(get_bool(*r, "featured"));
+    EXPECT_EQ(r->rarity, 5);
+    EXPECT_EQ(r->pity, 62);
+    EXPECT_TRUE(r->featured);
     EXPECT_EQ(s.gacha->pity_5(), 0);
 }
 
@@ -119,28 +121,28 @@ TEST(GachaSystem, TenthPullIsAtLeastFourStarAndFiveStarResetsTheCount) {
     push_unlucky(*s.rng, 100);
     const auto r = s.gacha->pull_many(10, "featured");
     ASSERT_EQ(r.size(), 10u);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(get_int(*r[i], "rarity"), 3) << i;
-    EXPECT_EQ(get_int(*r[9], "rarity"), 4);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(r[i]->rarity, 3) << i;
+    EXPECT_EQ(r[9]->rarity, 4);
     // Nine pulls of three draws, then the tenth: its 4-star needs no chance draw.
     EXPECT_EQ(s.rng->draws().size(), 9u * 3 + 2);
 
     auto t = scripted({0.0, 0.0, 0.99, 0.99, 0});
     t.gacha->from_dict(parse_json(R"({"pity_4": 9})"));
-    EXPECT_EQ(get_int(*t.gacha->pull_one(), "rarity"), 5);
+    EXPECT_EQ(t.gacha->pull_one()->rarity, 5);
     EXPECT_EQ(t.gacha->pity_4(), 0);
-    EXPECT_EQ(get_int(*t.gacha->pull_one(), "rarity"), 3);  // the count restarted
+    EXPECT_EQ(t.gacha->pull_one()->rarity, 3);  // the count restarted
 }
 
 TEST(GachaSystem, LostFiftyFiftyCarriesAcrossBanners) {
     auto s = scripted({0.0, 0.9, 1, 0.0});
     const auto lost = s.gacha->pull_many(1, "featured");
-    EXPECT_EQ(get_string(*lost[0], "id"), "veil");  // the other banner's featured hero
+    EXPECT_EQ(lost[0]->id, "veil");  // the other banner's featured hero
     EXPECT_TRUE(s.gacha->guaranteed_featured());
     EXPECT_EQ(s.gacha->pool(5), (std::vector<std::string>{"perm1", "veil", "perm2"}));
     const auto won = s.gacha->pull_many(1, "voile");
-    EXPECT_EQ(get_string(*won[0], "id"), "veil");
-    EXPECT_TRUE(get_bool(*won[0], "featured"));
-    EXPECT_EQ(get_string(*won[0], "banner"), "voile");
+    EXPECT_EQ(won[0]->id, "veil");
+    EXPECT_TRUE(won[0]->featured);
+    EXPECT_EQ(won[0]->banner, "voile");
     EXPECT_EQ(s.gacha->featured_id(), "veil");
     EXPECT_EQ(s.gacha->pool(5), (std::vector<std::string>{"feat", "perm1", "perm2"}));
 }
@@ -150,14 +152,14 @@ TEST(GachaSystem, BeginnerGuaranteeAtTheTwentiethPull) {
     push_unlucky(*s.rng, 200);
     s.gacha->from_dict(parse_json(R"({"pity_5": 7, "pity_4": 4, "guaranteed_featured": true})"));
     const auto first = s.gacha->pull_many(10, "beginner");
-    EXPECT_EQ(get_int(*first[9], "rarity"), 4);  // the beginner 4-star count
+    EXPECT_EQ(first[9]->rarity, 4);  // the beginner 4-star count
     const auto second = s.gacha->pull_many(10, "beginner");
-    for (int i = 0; i < 9; ++i) EXPECT_LT(get_int(*second[i], "rarity"), 5);
-    const Record& last = *second[9];
-    EXPECT_EQ(get_int(last, "rarity"), 5);
-    EXPECT_EQ(get_int(last, "pity"), 20);
-    EXPECT_EQ(get_string(last, "id"), "perm1");  // a permanent hero, never a banner's own
-    EXPECT_FALSE(get_bool(last, "featured"));
+    for (int i = 0; i < 9; ++i) EXPECT_LT(second[i]->rarity, 5);
+    const PullResult& last = *second[9];
+    EXPECT_EQ(last.rarity, 5);
+    EXPECT_EQ(last.pity, 20);
+    EXPECT_EQ(last.id, "perm1");  // a permanent hero, never a banner's own
+    EXPECT_FALSE(last.featured);
     EXPECT_TRUE(s.gacha->beginner_got_5());
     EXPECT_EQ(s.gacha->beginner_left(), 0);
     EXPECT_EQ(s.gacha->permanent_5(), (std::vector<std::string>{"perm1", "perm2"}));
@@ -172,23 +174,32 @@ TEST(GachaSystem, HistorySharesTheResultsAndKeepsTwoHundred) {
     GachaSystem gacha(HEROES, BANNERS, "feat", std::make_unique<SeededRng>(3));
     const auto first = gacha.pull_many(10);
     // Results come first pull first; the history newest first.
-    EXPECT_EQ(get_int(*first.front(), "pull"), 1);
+    EXPECT_EQ(first.front()->pull, 1);
     EXPECT_EQ(gacha.history().front(), first.back());
     // What the player state adds after the draw lands in the history entry and the save.
-    (*first[0])["new"] = true;
-    (*first[0])["shards"] = 0;
-    EXPECT_TRUE(get_bool(*gacha.history()[9], "new"));
+    first[0]->set_new(true);
+    first[0]->set_shards(0);
+    EXPECT_EQ(gacha.history()[9]->is_new(), true);
     EXPECT_TRUE(get_bool(get_array(gacha.to_dict(), "history")[9], "new"));
 
     for (int i = 0; i < 19; ++i) gacha.pull_many(10);
     ASSERT_EQ(gacha.history().size(), 200u);
-    EXPECT_EQ(get_int(*gacha.history().back(), "pull"), 1);
+    EXPECT_EQ(gacha.history().back()->pull, 1);
     gacha.pull_many(1);
     ASSERT_EQ(gacha.history().size(), 200u);
-    EXPECT_EQ(get_int(*gacha.history().front(), "pull"), 201);
-    EXPECT_EQ(get_int(*gacha.history().back(), "pull"), 2);
+    EXPECT_EQ(gacha.history().front()->pull, 201);
+    EXPECT_EQ(gacha.history().back()->pull, 2);
     // A result the history dropped stays readable by whoever holds it.
-    EXPECT_TRUE(get_bool(*first[0], "new"));
+    EXPECT_EQ(first[0]->is_new(), true);
+    // Loading a record refills the entries nobody holds; one still held is left as it was.
+    const PullHandle held = gacha.history()[3];
+    const Record held_record = held->to_record();
+    GachaSystem other(HEROES, BANNERS, "feat", std::make_unique<SeededRng>(9));
+    other.pull_many(30, "voile");
+    gacha.from_dict(other.to_dict());
+    EXPECT_EQ(held->to_record(), held_record);
+    EXPECT_EQ(dump_json(get_array(gacha.to_dict(), "history")),
+              dump_json(get_array(other.to_dict(), "history")));
 }
 
 TEST(GachaSystem, SaveRecordRoundTripAndEmptyRecord) {
@@ -215,6 +226,65 @@ TEST(GachaSystem, SaveRecordRoundTripAndEmptyRecord) {
     EXPECT_EQ(gacha.pity_5(), 0);
     EXPECT_TRUE(gacha.history().empty());
     EXPECT_EQ(gacha.total_pulls(), 4);
+}
+
+// The keys the player state adds come out in the order it set them, a second set keeps the
+// place; a stored history, whatever shape each entry has, is written back byte for byte.
+TEST(GachaSystem, PullRecordsWriteBackExactly) {
+    GachaSystem gacha(HEROES, BANNERS, "feat", std::make_unique<SeededRng>(5));
+    const PullHandle r = gacha.pull_many(1).front();
+    r->set_new(false);
+    r->set_shards(0);
+    r->set_gold(0);
+    r->set_dupe(3);
+    r->set_shards(5);
+    const std::string base = dump_json(r->to_record());
+    EXPECT_NE(base.find(R"("banner":"featured","new":false,"shards":5,"gold":0,"dupe":3})"),
+              std::string::npos)
+        << base;
+
+    const std::vector<std::string> entries{
+        base,
+        R"({"pull":7,"id":"feat","rarity":5,"featured":true,"lost_5050":false,"pity":3,)"
+        R"("banner":"voile","dupe":1,"new":false})",
+        R"({"pull":8,"id":"a3","rarity":3,"featured":false,"lost_5050":false,"banner":"beginner",)"
+        R"("new":true,"shards":0,"gold":0})",
+        // Shapes the draw never makes: other orders, other kinds, other keys, no record at all.
+        R"({"id":"a3","pull":8,"rarity":3,"featured":false,"lost_5050":false,"banner":"x"})",
+        R"({"pull":8.0,"id":"a3","rarity":3,"featured":false,"lost_5050":false,"banner":"x"})",
+        R"({"pull":8,"id":"a3","rarity":3,"featured":false,"lost_5050":false,"banner":"x",)"
+        R"("extra":[1,2]})",
+        R"({"pull":8,"id":"a3","rarity":3,"featured":false,"lost_5050":false,"banner":"x",)"
+        R"("new":true,"shards":"5"})",
+        R"({"pull":8,"id":"a3","rarity":3,"featured":false,"lost_5050":false})",
+        R"({"pull":8,"id":"a3","rarity":3,"featured":false,"lost_5050":false,"banner":"x",)"
+        R"("pity":4})",
+        R"({"pull":18446744073709551615,"id":"a3","rarity":3,"featured":false,"lost_5050":false,)"
+        R"("banner":"x"})",
+        R"({})",
+        R"(null)",
+        R"("texte")",
+        R"([1,2])",
+    };
+    std::string history = "[";
+    for (const auto& e : entries) history += (history.size() > 1 ? "," : "") + e;
+    history += "]";
+    const Record stored = parse_json(R"({"featured_id":"feat","pity_5":3,"pity_4":1,)"
+                                     R"("guaranteed_featured":true,"total_pulls":9,"history":)" +
+                                     history +
+                                     R"(,"beginner_pulls":0,"beginner_got_5":false,)"
+                                     R"("beginner_pity_4":0})");
+    GachaSystem other(HEROES, BANNERS, "feat", std::make_unique<SeededRng>(1));
+    other.from_dict(stored);
+    EXPECT_EQ(dump_json(other.to_dict()), dump_json(stored));
+    // The fields stay readable for the screens, whatever the shape.
+    EXPECT_EQ(other.history()[1]->dupe(), 1);
+    EXPECT_EQ(other.history()[1]->pity, 3);
+    EXPECT_EQ(other.history()[3]->id, "a3");
+    EXPECT_EQ(other.history()[3]->is_new(), std::nullopt);
+    // An entry kept as it came still takes what the player state adds.
+    other.history()[3]->set_new(true);
+    EXPECT_TRUE(get_bool(other.history()[3]->to_record(), "new"));
 }
 
 TEST(GachaSystem, SameSeedSamePulls) {
@@ -244,14 +314,14 @@ TEST(GachaSystem, MillionPullsFollowThePityCurve) {
     constexpr int TEN_PULLS = 100000;
     for (int i = 0; i < TEN_PULLS; ++i) {
         for (const auto& r : gacha.pull_many(10, i % 2 ? "voile" : "featured")) {
-            const int64_t rarity = get_int(*r, "rarity");
+            const int64_t rarity = r->rarity;
             dry_run = rarity >= 4 ? 0 : dry_run + 1;
             max_dry = std::max(max_dry, dry_run);
             if (rarity == 4) ++fours;
             if (rarity != 5) continue;
             ++fives;
-            featured += get_bool(*r, "featured") ? 1 : 0;
-            max_pity = std::max(max_pity, get_int(*r, "pity"));
+            featured += r->featured ? 1 : 0;
+            max_pity = std::max(max_pity, r->pity);
         }
     }
     const double rate = static_cast<double>(fives) / (TEN_PULLS * 10.0);
@@ -261,6 +331,31 @@ TEST(GachaSystem, MillionPullsFollowThePityCurve) {
     EXPECT_GT(fours, 0);
     // With the guarantee after a lost 50/50, two 5-stars in three are featured.
     EXPECT_NEAR(static_cast<double>(featured) / static_cast<double>(fives), 2.0 / 3.0, 0.01);
+}
+
+// The pulls of fixed seeds over a banner sequence, one result per line and then the whole
+// summon record, against a golden file: a change of the machine must not change a single draw.
+// Past 200 pulls the history is full and drops (and reuses) its oldest entries.
+TEST(GachaSystem, SeededPullsMatchTheGoldenFile) {
+    std::string text;
+    for (const uint64_t seed : {42u, 2026u}) {
+        GachaSystem gacha(HEROES, BANNERS, "feat", std::make_unique<SeededRng>(seed));
+        const char* banners[] = {"beginner", "featured", "voile", "beginner", "featured"};
+        for (int round = 0; round < 40; ++round) {
+            const char* banner = banners[round % 5];
+            if (std::string(banner) == "beginner" && gacha.beginner_left() < 10) banner = "voile";
+            for (const auto& r : gacha.pull_many(round % 3 ? 10 : 1, banner)) {
+                text += dump_json(r->to_record()) + "\n";
+            }
+        }
+        text += dump_json(gacha.to_dict()) + "\n";
+    }
+    const std::string path =
+        std::string(ARDANEL_SOURCE_DIR) + "/tests/rules/golden/gacha_seeds.txt";
+    std::ifstream in(path);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text, golden.str());
 }
 
 TEST(GachaSystem, BrokenCataloguesGiveNoPull) {

@@ -148,6 +148,91 @@ TEST(PlayerDataState, StoryScenesSeenHereAreKept) {
     EXPECT_EQ(p.story_seen, Record::array({"intro", "chap2", "ici"}));
 }
 
+// A state taken apart (the road of a dropped answer) fills the fields exactly as one read,
+// over a run of states where lists grow, shrink, change one entry or change kind.
+TEST(PlayerDataState, ATakenStateFillsTheFieldsAsAReadOne) {
+    ScopedClock time;
+    PlayerSession s;
+    PlayerData& read = *s.player;
+    PlayerSession t;
+    PlayerData& taken = *t.player;
+
+    const Record full = _full_state();
+    Record more = full;
+    more["items"].push_back(Record{{"uid", "i2"}, {"slot", "tete"}});
+    more["runes"] = Record::array({Record{{"uid", "r1"}, {"type", "vie"}}});
+    more["collection"]["ilo"] = 3.0;  // a whole real: the map is made whole
+    Record one_changed = more;
+    one_changed["items"][1]["level"] = 4;
+    Record kinds = full;
+    kinds["items"] = Record::object();
+    kinds["tower"] = Record::array();
+    kinds["guild"] = "ABC";
+    kinds["story"] = Record::array({"chap9", 3, "intro"});
+
+    for (const Record& state :
+         {full, more, one_changed, full, kinds, Record::object(), more, Record::object()}) {
+        read.apply_state(state);
+        Record copy = state;
+        taken.apply_state(std::move(copy));
+        EXPECT_EQ(_fields(taken), _fields(read)) << state;
+        EXPECT_EQ(taken.story_seen, read.story_seen) << state;
+    }
+}
+
+// A subtree equal to what a field holds is left as it is; in a list, only the entries that
+// changed are replaced.
+TEST(PlayerDataState, WhatDidNotChangeIsNotReplaced) {
+    PlayerSession s;
+    PlayerData& p = *s.player;
+    Record state = _full_state();
+    state["items"].push_back(Record{{"uid", "i2"}, {"slot", "tete"}});
+    p.apply_state(state);
+    // The held texts themselves: a replaced value would hold new ones.
+    const auto text = [](const Record& v) { return v.get_ptr<const std::string*>(); };
+    const std::string* first_item = text(p.items[0]["uid"]);
+    const std::string* second_item = text(p.items[1]["uid"]);
+    const std::string* rune = text(p.runes[0]["uid"]);
+    const std::string* trials = text(p.trials["week"]);
+    const std::string* team = text(p.team[0]);
+
+    state["gems"] = 999;
+    state["items"][1]["level"] = 3;
+    p.apply_state(state);  // read, as `remote` does
+    EXPECT_EQ(p.gems, 999);
+    EXPECT_EQ(p.items[1]["level"], 3);
+    EXPECT_EQ(text(p.items[0]["uid"]), first_item);
+    EXPECT_NE(text(p.items[1]["uid"]), second_item);
+    EXPECT_EQ(text(p.runes[0]["uid"]), rune);
+    EXPECT_EQ(text(p.trials["week"]), trials);
+    EXPECT_EQ(text(p.team[0]), team);
+
+    p.apply_state(Record(state));  // taken, as `login` does
+    EXPECT_EQ(text(p.items[0]["uid"]), first_item);
+    EXPECT_EQ(text(p.runes[0]["uid"]), rune);
+    EXPECT_EQ(text(p.trials["week"]), trials);
+}
+
+// The story list is merged through a set and bounded: a state of 30 000 scene ids, applied
+// again and again, keeps the server's first STORY_SEEN_MAX and never grows.
+TEST(PlayerDataState, StoryListsAreMergedOnceAndBounded) {
+    PlayerSession s;
+    PlayerData& p = *s.player;
+    Record story = Record::array();
+    for (int i = 0; i < 30000; ++i) story.push_back("scene_" + std::to_string(i));
+    const Record state{{"story", story}};
+    for (int pass = 0; pass < 3; ++pass) {
+        p.apply_state(state);
+        ASSERT_EQ(p.story_seen.size(), PlayerData::STORY_SEEN_MAX);
+        EXPECT_EQ(p.story_seen[0], "scene_0");
+        EXPECT_EQ(p.story_seen.back(), "scene_" + std::to_string(PlayerData::STORY_SEEN_MAX - 1));
+    }
+    // Scenes seen here and not yet acknowledged follow the server's, once each.
+    p.story_seen = Record::array({"ici", "intro", "ici", "la", 7});
+    p.apply_state(Record{{"story", {"intro", "intro", "chap2"}}});
+    EXPECT_EQ(p.story_seen, Record::array({"intro", "intro", "chap2", "ici", "la"}));
+}
+
 TEST(PlayerDataState, PresetsAreCleanedAgainstTheNewCollection) {
     PlayerSession s;
     PlayerData& p = *s.player;

@@ -104,6 +104,17 @@ TEST(PlayerDataStart, FirstOfflineStartGivesTheStarterGearAndThePioneerTitleOnce
     EXPECT_EQ(s.player->titles, Record::array({"pionnier"}));
 }
 
+TEST(PlayerDataStart, AUidCounterAtTheInt64MaximumCountsOnWithoutOverflow) {
+    PlayerSession s(false);
+    // A save edited by hand: the counter at the maximum, the starter gear not yet given.
+    std::ofstream(s.folder.file("save.json")) << R"({"next_uid": 9223372036854775807})";
+    s.start();
+    const PlayerData& p = *s.player;
+    ASSERT_FALSE(p.items.empty());
+    EXPECT_EQ(get_string(p.items[0], "uid"), "i" + std::to_string(OUTSIDE_MAX));
+    EXPECT_EQ(p.next_uid, OUTSIDE_MAX + static_cast<int64_t>(p.items.size() + p.runes.size()));
+}
+
 TEST(PlayerDataStart, AClosedShopGivesNoPioneerTitle) {
     PlayerSession s(false, {{"data/shop.json", R"({"beta_free": false})"}});
     EXPECT_TRUE(s.player->titles.empty());
@@ -190,6 +201,11 @@ TEST(PlayerDataStart, LocalSettingsAreRead) {
          false},
         {"keys in the wrong section", "[notifications]\nvu=5\n[actualites]\ncoupees=true\n", 0,
          false},
+        // Numbers past what a news id can be: no conversion out of range, a count clamped.
+        {"a news id past the int64 range", "[actualites]\nvu=1e19\n", 0, false},
+        {"a news id at the int64 maximum", "[actualites]\nvu=9223372036854775807\n", OUTSIDE_MAX,
+         false},
+        {"a negative news id", "[actualites]\nvu=-9223372036854775808\n", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
