@@ -57,23 +57,22 @@ Action<Record> PlayerRules::summon(PlayerState& s, ActionContext& ctx, int64_t c
     }
     const auto pulls = s.gacha->pull_many(static_cast<int>(count), banner_key);
     for (const PullHandle& pull : pulls) {
-        Record& r = *pull;
-        const std::string id = get_string(r, "id");
-        const std::string kind = add_copy(s, id);
+        PullResult& r = *pull;
+        const std::string kind = add_copy(s, r.id);
         int64_t shards = 0;
         int64_t gold = 0;
-        if (kind == "dupe") r["dupe"] = s.dupes_of(id);
         if (kind == "overflow") {
-            const int64_t rarity = get_int(r, "rarity", 3);
-            shards = GachaConfig::surplus_shards(rarity);
-            gold = GachaConfig::surplus_gold(rarity);
+            shards = GachaConfig::surplus_shards(r.rarity);
+            gold = GachaConfig::surplus_gold(r.rarity);
         }
-        r["new"] = kind == "new";
-        r["shards"] = shards;
-        r["gold"] = gold;
+        r.set_new(kind == "new");
+        r.set_shards(shards);
+        r.set_gold(gold);
+        // Last, as the record has always shown it.
+        if (kind == "dupe") r.set_dupe(s.dupes_of(r.id));
         s.shards += shards;
         s.gold += gold;
-        out.value.push_back(r);
+        out.value.push_back(r.to_record());
     }
     refresh_quests(s, ctx);
     s.quests->track("summon", count);

@@ -110,7 +110,7 @@ TEST(SummonRules, PullsCompleteTheirHistoryEntries) {
     }
     EXPECT_EQ(f.state.shards - shards_before, shards);
     // The history holds the same records, keys included.
-    EXPECT_EQ(*f.state.gacha->history().front(), got.value.back());
+    EXPECT_EQ(f.state.gacha->history().front()->to_record(), got.value.back());
 }
 
 TEST(SummonRules, AwakeningRefusalsAndSpareCopies) {
