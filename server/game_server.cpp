@@ -52,11 +52,15 @@ GameServer::GameServer(ServerConfig config, Clock& clock, QObject* parent)
       _accounts(_store, _hasher, _config, _clock),
       _players(
           _store, _accounts, _clock, [this] { return fresh_rng(); }, nullptr),
+      _social(_store, _accounts, _players, _clock),
       _http([this](HttpRequest r) { return _router.dispatch(std::move(r)); }) {
     _router.set_authenticator([this](const HttpRequest& r) { return _accounts.authenticate(r); });
     _accounts.add_routes(_table);
     // The game's routes come after: "/me" answers the game state too.
     _players.add_routes(_table);
+    _social.add_routes(_table);
+    _accounts.set_state_keys(
+        [this](int64_t account_id, Record& state) { _social.add_state_keys(account_id, state); });
     _table.install(_router);
 }
 

@@ -16,6 +16,7 @@
 #include "router.h"
 #include "secrets.h"
 #include "server_config.h"
+#include "social.h"
 #include "store.h"
 
 namespace ardanel {
@@ -48,6 +49,7 @@ class GameServer : public QObject {
     Store& store() { return _store; }
     Accounts& accounts() { return _accounts; }
     PlayerRoutes& players() { return _players; }
+    Social& social() { return _social; }
     // Every row the router answers: the endpoint description's and the server's own.
     const EndpointTable& table() const { return _table; }
     Router& router() { return _router; }
@@ -62,6 +64,7 @@ class GameServer : public QObject {
     Accounts _accounts;
     RngSource _rng_source;
     PlayerRoutes _players;
+    Social _social;
     EndpointTable _table;
     HttpServer _http;
 };

@@ -4,6 +4,7 @@
 // pointed at it, and raw HTTP requests for what a client never sends.
 
 #include <QProcess>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,26 @@ class LocalServer {
     std::unique_ptr<GameServer> _server;
     std::string _url;
     std::string _error;
+};
+
+// The security settings of a test server program: the smallest hashing cost, attempts
+// limited per pseudo only.
+inline constexpr const char* TEST_SECURITY =
+    "[security]\nhash_cost=minimum\nattempts_per_address=100000\n";
+
+// One ardanel-serveur process on a port of its own, its data in a folder; it dies with the
+// test. url is empty when it did not start (first_line then says why).
+class ServerProcess {
+  public:
+    ServerProcess(const std::filesystem::path& data, const std::string& config_text);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    std::string first_line;
+    std::string url;
+
+  private:
+    QProcess _process;
 };
 
 // A real client of one server: an `Api` reading that server's address.
