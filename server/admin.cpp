@@ -124,10 +124,13 @@ void Social::add_admin_routes(EndpointTable& table) {
                                              "push_subscriptions",
                                              {})},
                          {"devices", sql_int("SELECT COUNT(*) FROM push_subscriptions", {})}}},
-                 {"service", Record{{"uptime_hours", static_cast<double>(at - started) / 3600.0},
-                                    {"requests", 0},
-                                    {"errors_5xx", 0},
-                                    {"p95_ms", 0}}}};
+                 {"service", Record::object()}};
+        Record service = _service ? _service() : Record::object();
+        service["uptime_hours"] = static_cast<double>(at - started) / 3600.0;
+        for (const char* key : {"requests", "errors_5xx", "p95_ms"}) {
+            if (!service.contains(key)) service[key] = 0;
+        }
+        r["service"] = std::move(service);
         co_return HttpReply::json(std::move(r));
     });
 }

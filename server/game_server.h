@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "accounts.h"
 #include "core/clock.h"
@@ -55,7 +56,22 @@ class GameServer : public QObject {
     Router& router() { return _router; }
     HttpServer& http() { return _http; }
 
+    // What this process has answered since it started: requests, answers of 500 or more, and
+    // the 95th percentile of the last answers' times.
+    struct Service {
+        int64_t requests = 0;
+        int64_t errors_5xx = 0;
+        std::vector<double> recent_ms;  // a ring of the last RECENT answers
+        size_t next = 0;
+        static constexpr size_t RECENT = 1000;
+        void add(int status, double ms);
+        double p95_ms() const;
+    };
+    const Service& service() const { return _service; }
+
   private:
+    QCoro::Task<HttpReply> _serve(HttpRequest request);
+
     ServerConfig _config;
     Clock& _clock;
     Store _store;
@@ -67,6 +83,7 @@ class GameServer : public QObject {
     Social _social;
     EndpointTable _table;
     HttpServer _http;
+    Service _service;
 };
 
 // True when an address is the machine itself ("localhost" included).

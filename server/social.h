@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,10 @@ class Social {
     // The state keys of the social topics for one account ("mail_count", "friend_requests",
     // "support_remaining").
     void add_state_keys(int64_t account_id, Record& state);
+
+    // The figures of the process's answers for the dashboard: "requests", "errors_5xx",
+    // "p95_ms".
+    void set_service(std::function<Record()> figures) { _service = std::move(figures); }
 
     Store& store() { return _store; }
     Accounts& accounts() { return _accounts; }
@@ -69,6 +74,7 @@ class Social {
     Accounts& _accounts;
     PlayerRoutes& _players;
     const Clock& _clock;
+    std::function<Record()> _service;
 };
 
 // Helpers of the social topics.

@@ -44,17 +44,8 @@ void _expect_whole_state(const Record& state) {
     }
 }
 
-class PlayerRoutesSuite : public ::testing::TestWithParam<std::string> {
+class PlayerRoutesSuite : public testing::DatabaseSuite {
   protected:
-    void SetUp() override {
-        if (LocalServer::missing(GetParam())) {
-            GTEST_SKIP() << "PostgreSQL 15 is not installed (" << testing::PgCluster::BIN << ")";
-        }
-        local = std::make_unique<LocalServer>(GetParam(), clock);
-        ASSERT_TRUE(local->ok()) << local->error();
-    }
-    void TearDown() override { local.reset(); }
-
     // Signs a player's client up, gives its stored state what the test needs and resumes the
     // session over it; the account id.
     int64_t start(PlayerData& p, const std::function<void(PlayerState&)>& gift) {
@@ -90,10 +81,6 @@ class PlayerRoutesSuite : public ::testing::TestWithParam<std::string> {
         EXPECT_TRUE(r.ok) << r.error;
         return get_int(r.data["state"], "user_id");
     }
-
-    testing::ScopedUserFolder folder;
-    ManualClock clock{JAN_FIRST + 12 * 3600};
-    std::unique_ptr<LocalServer> local;
 };
 
 INSTANTIATE_TEST_SUITE_P(Databases, PlayerRoutesSuite, ::testing::Values("sqlite", "postgres"));

@@ -18,8 +18,8 @@ namespace {
 using testing::Client;
 using testing::PgCluster;
 using testing::ServerProcess;
-using testing::TEST_SECURITY;
 using testing::TempDir;
+using testing::TEST_SECURITY;
 
 int _run(const QStringList& args, std::string* output = nullptr) {
     QProcess p;

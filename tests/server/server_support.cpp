@@ -203,6 +203,14 @@ Client::Client(const std::string& url) {
     _api = std::make_unique<Api>();
 }
 
+void DatabaseSuite::SetUp() {
+    if (LocalServer::missing(GetParam())) {
+        GTEST_SKIP() << "PostgreSQL 15 is not installed (" << PgCluster::BIN << ")";
+    }
+    local = std::make_unique<LocalServer>(GetParam(), clock);
+    ASSERT_TRUE(local->ok()) << local->error();
+}
+
 ServerProcess::ServerProcess(const std::filesystem::path& data, const std::string& config_text) {
     std::filesystem::create_directories(data);
     const auto config = data / "serveur.cfg";

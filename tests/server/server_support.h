@@ -3,6 +3,8 @@
 // game server in this process on 127.0.0.1 with a port of its own, a real client (`Api`)
 // pointed at it, and raw HTTP requests for what a client never sends.
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "game_server.h"
 #include "net/api.h"
 #include "support/test_support.h"
+#include "support/user_folder_support.h"
 
 namespace ardanel::testing {
 
@@ -95,6 +98,19 @@ class ServerProcess {
 
   private:
     QProcess _process;
+};
+
+// A test run once on each database ("sqlite", "postgres": the suite's parameter), with a game
+// server of its own in this process on a manual clock at noon UTC on 2026-01-01; skipped when
+// PostgreSQL is asked for and not installed.
+class DatabaseSuite : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override;
+    void TearDown() override { local.reset(); }
+
+    ScopedUserFolder folder;
+    ManualClock clock{1767225600.0 + 12 * 3600};
+    std::unique_ptr<LocalServer> local;
 };
 
 // A real client of one server: an `Api` reading that server's address.

@@ -19,8 +19,6 @@ namespace {
 using testing::Client;
 using testing::LocalServer;
 
-constexpr double JAN_FIRST = 1767225600.0;  // 2026-01-01 00:00 UTC
-
 // The answer fits the record the client reads, every key of it present.
 void _expect_answer(const Endpoint& e, const ApiResult& r) {
     ASSERT_TRUE(r.ok) << e.method << " " << e.path << ": " << r.code << " " << r.error;
@@ -40,17 +38,8 @@ std::string _q(const std::string& text) {
     return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
 }
 
-class SocialSuite : public ::testing::TestWithParam<std::string> {
+class SocialSuite : public testing::DatabaseSuite {
   protected:
-    void SetUp() override {
-        if (LocalServer::missing(GetParam())) {
-            GTEST_SKIP() << "PostgreSQL 15 is not installed (" << testing::PgCluster::BIN << ")";
-        }
-        local = std::make_unique<LocalServer>(GetParam(), clock);
-        ASSERT_TRUE(local->ok()) << local->error();
-    }
-    void TearDown() override { local.reset(); }
-
     int64_t sign_up(Client& c, const std::string& pseudo) {
         const ApiResult r = c.sign_up(pseudo, "Abcdefg1");
         EXPECT_TRUE(r.ok) << r.error;
@@ -72,10 +61,6 @@ class SocialSuite : public ::testing::TestWithParam<std::string> {
         return r.code;
     }
     Record me(Client& c) { return c.call("GET", "/me").data["state"]; }
-
-    testing::ScopedUserFolder folder;
-    ManualClock clock{JAN_FIRST + 12 * 3600};
-    std::unique_ptr<LocalServer> local;
 };
 
 INSTANTIATE_TEST_SUITE_P(Databases, SocialSuite, ::testing::Values("sqlite", "postgres"),
@@ -228,6 +213,10 @@ TEST_P(SocialSuite, ThreePlayersEndToEnd) {
     EXPECT_FALSE(profile["team"].empty());
     Record dash = call(admin, e::ADMIN_DASHBOARD, "/admin/dashboard");
     EXPECT_EQ(get_int(dash, "accounts"), 3);
+    EXPECT_EQ(get_int(dash["active"], "today"), 3);
+    EXPECT_GE(get_int(dash["service"], "requests"), 40);
+    EXPECT_EQ(get_int(dash["service"], "errors_5xx"), 0);
+    EXPECT_GT(dash["service"]["p95_ms"].get<double>(), 0.0);
     Record fresh = call(admin, e::ADMIN_PASSWORD, "/admin/password", Record{{"username", "marc"}});
     const std::string password = get_string(fresh, "password");
     ASSERT_FALSE(password.empty());
