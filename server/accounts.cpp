@@ -160,6 +160,7 @@ Record Accounts::_state_over(const AccountRow& account, Record s) {
     s["username"] = account.username;
     s["admin"] = account.admin;
     s["push_devices"] = _store.push_count(account.id);
+    if (_state_keys) _state_keys(account.id, s);
     return s;
 }
 

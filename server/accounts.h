@@ -55,6 +55,9 @@ class Accounts {
     using NewPlayer = std::function<std::string()>;
     void set_player_view(PlayerView view) { _player_view = std::move(view); }
     void set_new_player(NewPlayer make) { _new_player = std::move(make); }
+    // More keys of every state an answer carries (the social topics' counts).
+    using StateKeys = std::function<void(int64_t account_id, Record& state)>;
+    void set_state_keys(StateKeys add) { _state_keys = std::move(add); }
     // The whole state of an account as its answers carry it; none when its game state cannot
     // be read.
     std::optional<Record> state_of(const AccountRow& account);
@@ -106,6 +109,7 @@ class Accounts {
     Clock& _clock;
     PlayerView _player_view;
     NewPlayer _new_player;
+    StateKeys _state_keys;
     std::string _decoy_hash;  // hashed once, checked when a pseudo has no account
 };
 

@@ -1,9 +1,11 @@
 #include "game_server.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <algorithm>
 
 namespace ardanel {
 
@@ -52,12 +54,49 @@ GameServer::GameServer(ServerConfig config, Clock& clock, QObject* parent)
       _accounts(_store, _hasher, _config, _clock),
       _players(
           _store, _accounts, _clock, [this] { return fresh_rng(); }, nullptr),
-      _http([this](HttpRequest r) { return _router.dispatch(std::move(r)); }) {
+      _social(_store, _accounts, _players, _clock),
+      _http([this](HttpRequest r) { return _serve(std::move(r)); }) {
     _router.set_authenticator([this](const HttpRequest& r) { return _accounts.authenticate(r); });
     _accounts.add_routes(_table);
     // The game's routes come after: "/me" answers the game state too.
     _players.add_routes(_table);
+    _social.set_service([this] {
+        return Record{{"requests", _service.requests},
+                      {"errors_5xx", _service.errors_5xx},
+                      {"p95_ms", _service.p95_ms()}};
+    });
+    _social.add_routes(_table);
+    _accounts.set_state_keys(
+        [this](int64_t account_id, Record& state) { _social.add_state_keys(account_id, state); });
     _table.install(_router);
+}
+
+void GameServer::Service::add(int status, double ms) {
+    ++requests;
+    if (status >= 500) ++errors_5xx;
+    if (recent_ms.size() < RECENT) {
+        recent_ms.push_back(ms);
+    } else {
+        recent_ms[next] = ms;
+    }
+    next = (next + 1) % RECENT;
+}
+
+double GameServer::Service::p95_ms() const {
+    if (recent_ms.empty()) return 0.0;
+    std::vector<double> sorted = recent_ms;
+    const size_t at = std::min(sorted.size() - 1, sorted.size() * 95 / 100);
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at),
+                     sorted.end());
+    return sorted[at];
+}
+
+QCoro::Task<HttpReply> GameServer::_serve(HttpRequest request) {
+    QElapsedTimer timer;
+    timer.start();
+    HttpReply reply = co_await _router.dispatch(std::move(request));
+    _service.add(reply.status, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    co_return reply;
 }
 
 GameServer::~GameServer() {

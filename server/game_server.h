@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "accounts.h"
 #include "core/clock.h"
@@ -16,6 +17,7 @@
 #include "router.h"
 #include "secrets.h"
 #include "server_config.h"
+#include "social.h"
 #include "store.h"
 
 namespace ardanel {
@@ -48,12 +50,28 @@ class GameServer : public QObject {
     Store& store() { return _store; }
     Accounts& accounts() { return _accounts; }
     PlayerRoutes& players() { return _players; }
+    Social& social() { return _social; }
     // Every row the router answers: the endpoint description's and the server's own.
     const EndpointTable& table() const { return _table; }
     Router& router() { return _router; }
     HttpServer& http() { return _http; }
 
+    // What this process has answered since it started: requests, answers of 500 or more, and
+    // the 95th percentile of the last answers' times.
+    struct Service {
+        int64_t requests = 0;
+        int64_t errors_5xx = 0;
+        std::vector<double> recent_ms;  // a ring of the last RECENT answers
+        size_t next = 0;
+        static constexpr size_t RECENT = 1000;
+        void add(int status, double ms);
+        double p95_ms() const;
+    };
+    const Service& service() const { return _service; }
+
   private:
+    QCoro::Task<HttpReply> _serve(HttpRequest request);
+
     ServerConfig _config;
     Clock& _clock;
     Store _store;
@@ -62,8 +80,10 @@ class GameServer : public QObject {
     Accounts _accounts;
     RngSource _rng_source;
     PlayerRoutes _players;
+    Social _social;
     EndpointTable _table;
     HttpServer _http;
+    Service _service;
 };
 
 // True when an address is the machine itself ("localhost" included).

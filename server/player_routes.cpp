@@ -197,6 +197,15 @@ std::optional<Record> PlayerRoutes::view(int64_t account_id) {
     return std::move(a.game);
 }
 
+std::optional<Record> PlayerRoutes::read(int64_t account_id,
+                                         const std::function<Record(const PlayerState&)>& fn) {
+    Applied a = _apply(account_id, [&fn](PlayerState& s, ActionContext&) {
+        return Act::kept(Record{{"read", fn(s)}});
+    });
+    if (a.outcome != EditOutcome::kept || !a.act || a.act->status != 200) return std::nullopt;
+    return get_value(a.act->answer, "read");
+}
+
 HttpReply PlayerRoutes::_with_state(int64_t account_id, Record answer, Record game) {
     std::optional<Record> state = _accounts.state_with(account_id, std::move(game));
     if (!state) return HttpReply::detail(503, Router::UNAVAILABLE);
@@ -265,6 +274,16 @@ HttpReply PlayerRoutes::_next_step(int64_t account_id, const std::string& run_id
         return _with_state(account_id, std::move(answer), std::move(a.game));
     }
     return _answer_of(account_id, std::move(a));
+}
+
+PlayerRoutes::Rule PlayerRoutes::_stage_rule(int64_t stage) {
+    return [stage](PlayerState& s, ActionContext& ctx) {
+        Action<Record> done = PlayerRules::fight_stage(s, ctx, stage);
+        if (done.value.empty()) return Act::refused(STAGE_CLOSED);
+        Act act = Act::of(done, STAGE_CLOSED);
+        act.answer = std::move(done.value);
+        return act;
+    };
 }
 
 HttpReply PlayerRoutes::_reset(int64_t account_id, bool confirm) {
@@ -431,20 +450,24 @@ void PlayerRoutes::add_routes(EndpointTable& table) {
                  }));
 
     // Battles.
-    table.handle(e::BATTLE_STAGE, _route([=](const RouteCall& c) -> Rule {
-                     const int64_t stage = body_int(c, "stage");
-                     if (body_int(c, "support_user") != 0) {
-                         return
-                             [](PlayerState&, ActionContext&) { return Act::refused(NO_SUPPORT); };
-                     }
-                     return [=](PlayerState& s, ActionContext& ctx) {
-                         Action<Record> done = R::fight_stage(s, ctx, stage);
-                         if (done.value.empty()) return Act::refused(STAGE_CLOSED);
-                         Act act = Act::of(done, STAGE_CLOSED);
-                         act.answer = std::move(done.value);
-                         return act;
-                     };
-                 }));
+    table.handle(e::BATTLE_STAGE, [=, this](RouteCall c) -> QCoro::Task<HttpReply> {
+        const int64_t me = c.session->account_id;
+        const int64_t stage = body_int(c, "stage");
+        const int64_t lender = body_int(c, "support_user");
+        if (lender == 0) co_return run(me, _stage_rule(stage));
+        if (!_lend) co_return HttpReply::detail(409, NO_SUPPORT);
+        const Lent lent = _lend(me, lender);
+        if (lent.status != 200) co_return HttpReply::detail(lent.status, lent.detail);
+        HttpReply reply = run(me, [=](PlayerState& s, ActionContext& ctx) {
+            Action<Record> done = R::fight_stage_supported(s, ctx, stage, lent.unit, lent.name);
+            if (done.value.empty()) return Act::refused(STAGE_CLOSED);
+            Act act = Act::of(done, STAGE_CLOSED);
+            act.answer = std::move(done.value);
+            return act;
+        });
+        if (reply.status != 200 && _give_back) _give_back(me);
+        co_return reply;
+    });
     table.handle(e::REPEAT_START, _route([=](const RouteCall& c) -> Rule {
                      const int64_t stage = body_int(c, "stage");
                      const int64_t count = body_int(c, "count");
@@ -473,12 +496,6 @@ void PlayerRoutes::add_routes(EndpointTable& table) {
                          return Act::of(R::stop_stage_repeat(s, id));
                      };
                  }));
-    table.handle(e::FRIEND_SUPPORTS, [](RouteCall) -> QCoro::Task<HttpReply> {
-        // No friends yet: nobody to lend a hero.
-        Record supports{{"entries", Record::array()}, {"remaining", 0}, {"limit", 0}};
-        co_return HttpReply::json(_answer("supports", std::move(supports)));
-    });
-
     _add_progress_routes(table);
     _add_shop_routes(table);
 

@@ -60,9 +60,27 @@ class PlayerRoutes {
 
     void add_routes(EndpointTable& table);
 
+    // A friend's hero lent for one stage fight: reserved from the player's supports of the
+    // day, or refused with a status and its reason; handed back when the fight does not run.
+    struct Lent {
+        int status = 200;
+        std::string detail;
+        Record unit;
+        std::string name;  // the friend's pseudo
+    };
+    using SupportLender = std::function<Lent(int64_t account_id, int64_t friend_id)>;
+    using SupportReturn = std::function<void(int64_t account_id)>;
+    void set_supports(SupportLender lend, SupportReturn give_back) {
+        _lend = std::move(lend);
+        _give_back = std::move(give_back);
+    }
+
     // The game's keys of a player's state, the day's quest periods renewed on the way; none
     // when the state cannot be read.
     std::optional<Record> view(int64_t account_id);
+    // What fn reads of a player's state, nothing written; none when it cannot be read.
+    std::optional<Record> read(int64_t account_id,
+                               const std::function<Record(const PlayerState&)>& fn);
     // A new account's first stored state: the offline new game's.
     std::string new_player();
 
@@ -121,6 +139,7 @@ class PlayerRoutes {
     RouteHandler _route(std::function<Rule(const RouteCall&)> make, bool with_state = true);
     HttpReply _next_step(int64_t account_id, const std::string& run_id, int64_t step);
     HttpReply _reset(int64_t account_id, bool confirm);
+    static Rule _stage_rule(int64_t stage);
     HttpReply _with_state(int64_t account_id, Record answer, Record game);
 
     Store& _store;
@@ -129,6 +148,8 @@ class PlayerRoutes {
     RngSource _rng;
     std::shared_ptr<const Catalogue> _catalogue;
     Store::StateCache<Loaded> _cache;
+    SupportLender _lend;
+    SupportReturn _give_back;
 };
 
 }  // namespace ardanel

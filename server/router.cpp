@@ -22,7 +22,9 @@ std::vector<std::string> _split(std::string_view path) {
     return parts;
 }
 
+// A path id: decimal digits only (no sign, no exponent, nothing after).
 std::optional<int64_t> _integer(const std::string& text) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
     int64_t n = 0;
     const char* end = text.data() + text.size();
     const auto [p, ec] = std::from_chars(text.data(), end, n);

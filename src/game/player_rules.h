@@ -168,6 +168,11 @@ class PlayerRules {
     // {"battle", "reward"}, or {} for a stage that is not open.
     static Action<Record> fight_stage(PlayerState& s, ActionContext& ctx, int64_t i,
                                       bool series = false);
+    // A stage fight with a friend's hero: the unit joins a team of fewer than four, else takes
+    // the last place; no challenge is paid, and the reward names the friend under "support".
+    static Action<Record> fight_stage_supported(PlayerState& s, ActionContext& ctx, int64_t i,
+                                                const Record& support_unit,
+                                                const std::string& friend_name);
     // Pays a won stage fight into reward.
     static void complete_stage(PlayerState& s, ActionContext& ctx, int64_t i, Record& reward,
                                const Record& battle, bool series);

@@ -195,6 +195,31 @@ Action<Record> PlayerRules::fight_stage(PlayerState& s, ActionContext& ctx, int6
     return out;
 }
 
+Action<Record> PlayerRules::fight_stage_supported(PlayerState& s, ActionContext& ctx, int64_t i,
+                                                  const Record& support_unit,
+                                                  const std::string& friend_name) {
+    Action<Record> out;
+    out.value = Record::object();
+    if (!s.is_stage_unlocked(i)) {
+        out.refuse();
+        return out;
+    }
+    Record units = s.team_units();
+    if (!units.is_array()) units = Record::array();
+    if (units.size() >= 4) units.erase(units.size() - 1);
+    units.push_back(support_unit);
+    const BattleResult result = run_fight(ctx, units, s.stage_data.enemy_units(static_cast<int>(i)));
+    Record battle = result.to_record();
+    Record reward = Record::object();
+    if (result.winner == BattleWinner::Player) {
+        complete_stage(s, ctx, i, reward, battle, false);
+        out.done();
+    }
+    reward["support"] = friend_name;
+    out.value = Record{{"battle", std::move(battle)}, {"reward", std::move(reward)}};
+    return out;
+}
+
 void PlayerRules::complete_stage(PlayerState& s, ActionContext& ctx, int64_t i, Record& reward,
                                  const Record& battle, bool series) {
     const bool first = i >= s.stages_cleared;

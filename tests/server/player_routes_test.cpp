@@ -44,17 +44,8 @@ void _expect_whole_state(const Record& state) {
     }
 }
 
-class PlayerRoutesSuite : public ::testing::TestWithParam<std::string> {
+class PlayerRoutesSuite : public testing::DatabaseSuite {
   protected:
-    void SetUp() override {
-        if (LocalServer::missing(GetParam())) {
-            GTEST_SKIP() << "PostgreSQL 15 is not installed (" << testing::PgCluster::BIN << ")";
-        }
-        local = std::make_unique<LocalServer>(GetParam(), clock);
-        ASSERT_TRUE(local->ok()) << local->error();
-    }
-    void TearDown() override { local.reset(); }
-
     // Signs a player's client up, gives its stored state what the test needs and resumes the
     // session over it; the account id.
     int64_t start(PlayerData& p, const std::function<void(PlayerState&)>& gift) {
@@ -90,10 +81,6 @@ class PlayerRoutesSuite : public ::testing::TestWithParam<std::string> {
         EXPECT_TRUE(r.ok) << r.error;
         return get_int(r.data["state"], "user_id");
     }
-
-    testing::ScopedUserFolder folder;
-    ManualClock clock{JAN_FIRST + 12 * 3600};
-    std::unique_ptr<LocalServer> local;
 };
 
 INSTANTIATE_TEST_SUITE_P(Databases, PlayerRoutesSuite, ::testing::Values("sqlite", "postgres"));
@@ -498,7 +485,7 @@ TEST_F(OnePlayer, BadInputIsRefusedWithADetail) {
         {"empty team", "/team", R"({"ids": []})", 409},
         {"closed stage", "/battle/stage", R"({"stage": 999999, "support_user": 0})", 409},
         {"negative stage", "/battle/stage", R"({"stage": -1, "support_user": 0})", 409},
-        {"a friend's support", "/battle/stage", R"({"stage": 0, "support_user": 12})", 409},
+        {"a stranger's support", "/battle/stage", R"({"stage": 0, "support_user": 12})", 403},
         {"series too long", "/battle/repeat/start",
          R"({"stage": 0, "count": 1000000, "automatic": true})", 409},
         {"preset slot 1e9", "/team/preset/save", R"({"slot": 1000000000})", 409},
@@ -595,13 +582,30 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
         if (e == &endpoints::AUTH_LOGOUT) continue;
         expect_refusal(c.call(method, path), true);
     }
-    // Every row is served up to the wardrobe's, and the password reset and test tools; the
-    // social, guild and support rows after them are not open yet.
-    bool served = true;
-    for (const Endpoint* e : endpoints::ALL) {
-        if (e == &endpoints::PROFILE) served = false;
-        const bool expected = served || e == &endpoints::ADMIN_PASSWORD || e == &endpoints::TEST;
-        EXPECT_EQ(local->server().table().handles(*e), expected) << e->path;
+    // Every row is served but the arena's and the guild's, which are not open yet.
+    namespace e = endpoints;
+    const std::set<const Endpoint*> closed = {&e::PVP,
+                                              &e::PVP_REFRESH,
+                                              &e::PVP_ATTACK,
+                                              &e::META,
+                                              &e::GUILD,
+                                              &e::GUILDS,
+                                              &e::GUILD_CREATE,
+                                              &e::GUILD_JOIN,
+                                              &e::GUILD_DESCRIPTION,
+                                              &e::GUILD_EMBLEM,
+                                              &e::GUILD_LEAVE,
+                                              &e::GUILD_ROLE,
+                                              &e::GUILD_KICK,
+                                              &e::GUILD_OBJECTIVES,
+                                              &e::GUILD_OBJECTIVE_CLAIM,
+                                              &e::GVG,
+                                              &e::GVG_ATTACK,
+                                              &e::RAID,
+                                              &e::RAID_ATTACK,
+                                              &e::LEADERBOARD};
+    for (const Endpoint* row : endpoints::ALL) {
+        EXPECT_EQ(local->server().table().handles(*row), closed.count(row) == 0) << row->path;
     }
     // The administrators' rows refuse a player.
     const RawAnswer admin = testing::raw_exchange(

@@ -2,7 +2,6 @@
 // PostgreSQL database and a database restarted under them.
 
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
@@ -18,44 +17,9 @@ namespace {
 
 using testing::Client;
 using testing::PgCluster;
+using testing::ServerProcess;
 using testing::TempDir;
-
-// One ardanel-serveur process on a port of its own.
-class ServerProcess {
-  public:
-    ServerProcess(const std::filesystem::path& data, const std::string& config_text) {
-        std::filesystem::create_directories(data);
-        const auto config = data / "serveur.cfg";
-        std::ofstream(config) << config_text;
-        // Its complaints show in the test's output; it dies with the test, so that a killed
-        // test leaves no server behind (nor the database, which waits for its clients).
-        _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        _process.setProgram(ARDANEL_SERVER_PROGRAM);
-        _process.setArguments({"--config", QString::fromStdString(config.string()), "--data",
-                               QString::fromStdString(data.string()), "--port", "0"});
-        _process.start();
-        _process.waitForStarted(10000);
-        testing::spin_until(
-            [&] { return _process.canReadLine() || _process.state() == QProcess::NotRunning; },
-            20000);
-        first_line = _process.readLine().trimmed().toStdString();
-        const size_t colon = first_line.rfind(':');
-        if (first_line.rfind("listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos) {
-            url = "http://127.0.0.1:" + first_line.substr(colon + 1);
-        }
-    }
-    ~ServerProcess() {
-        _process.terminate();
-        if (!_process.waitForFinished(10000)) _process.kill();
-        _process.waitForFinished(5000);
-    }
-    std::string first_line;
-    std::string url;
-
-  private:
-    QProcess _process;
-};
+using testing::TEST_SECURITY;
 
 int _run(const QStringList& args, std::string* output = nullptr) {
     QProcess p;
@@ -65,8 +29,6 @@ int _run(const QStringList& args, std::string* output = nullptr) {
     if (output) *output = p.readAll().toStdString();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
-
-const char* TEST_SECURITY = "[security]\nhash_cost=minimum\nattempts_per_address=100000\n";
 
 TEST(ServerProgram, ListensAndGrantsTheAdministratorFlag) {
     testing::ScopedUserFolder folder;

@@ -81,7 +81,11 @@ TEST(Router, AnswersByPathMethodSessionAndBody) {
         {"wrong method", _request("POST", "/open"), 405, Router::WRONG_METHOD},
         {"open route without a session", _request("GET", "/open"), 200, ""},
         {"integer parameter", _request("GET", "/profile/12", {}, "player"), 200, ""},
-        {"negative integer parameter", _request("GET", "/profile/-3", {}, "player"), 200, ""},
+        // Ids are decimal digits only.
+        {"negative integer parameter", _request("GET", "/profile/-3", {}, "player"), 404, ""},
+        {"signed integer parameter", _request("GET", "/profile/+3", {}, "player"), 404, ""},
+        {"exponent", _request("GET", "/profile/1e3", {}, "player"), 404, ""},
+        {"digits then letters", _request("GET", "/profile/07x", {}, "player"), 404, ""},
         {"text where an integer goes", _request("GET", "/profile/abc", {}, "player"), 404, ""},
         {"integer past int64", _request("GET", "/profile/99999999999999999999", {}, "player"), 404,
          ""},
@@ -133,8 +137,8 @@ TEST(Router, AnswersByPathMethodSessionAndBody) {
 
 TEST(Router, HandsTypedParametersAndSession) {
     Router router = _router();
-    HttpReply r = QCoro::waitFor(router.dispatch(_request("GET", "/profile/-3", {}, "player")));
-    EXPECT_EQ(r.body["id"], -3);
+    HttpReply r = QCoro::waitFor(router.dispatch(_request("GET", "/profile/3", {}, "player")));
+    EXPECT_EQ(r.body["id"], 3);
     EXPECT_EQ(r.body["account"], 7);
     r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/AB%20C/members", {}, "admin")));
     EXPECT_EQ(r.body["tag"], "AB C");

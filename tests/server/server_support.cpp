@@ -1,6 +1,7 @@
 #include "server_support.h"
 
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -200,6 +201,42 @@ Client::Client(const std::string& url) {
     // The address is read once, while the link is made.
     ScopedPackagedOverride packaged({{Api::SERVER_CONFIG, dump_json(config)}});
     _api = std::make_unique<Api>();
+}
+
+void DatabaseSuite::SetUp() {
+    if (LocalServer::missing(GetParam())) {
+        GTEST_SKIP() << "PostgreSQL 15 is not installed (" << PgCluster::BIN << ")";
+    }
+    local = std::make_unique<LocalServer>(GetParam(), clock);
+    ASSERT_TRUE(local->ok()) << local->error();
+}
+
+ServerProcess::ServerProcess(const std::filesystem::path& data, const std::string& config_text) {
+    std::filesystem::create_directories(data);
+    const auto config = data / "serveur.cfg";
+    std::ofstream(config) << config_text;
+    // Its complaints show in the test's output; it dies with the test, so that a killed test
+    // leaves no server behind (nor the database, which waits for its clients).
+    _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    _process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    _process.setProgram(ARDANEL_SERVER_PROGRAM);
+    _process.setArguments({"--config", QString::fromStdString(config.string()), "--data",
+                           QString::fromStdString(data.string()), "--port", "0"});
+    _process.start();
+    _process.waitForStarted(10000);
+    spin_until([&] { return _process.canReadLine() || _process.state() == QProcess::NotRunning; },
+               20000);
+    first_line = _process.readLine().trimmed().toStdString();
+    const size_t colon = first_line.rfind(':');
+    if (first_line.rfind("listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos) {
+        url = "http://127.0.0.1:" + first_line.substr(colon + 1);
+    }
+}
+
+ServerProcess::~ServerProcess() {
+    _process.terminate();
+    if (!_process.waitForFinished(10000)) _process.kill();
+    _process.waitForFinished(5000);
 }
 
 ApiResult Client::call(const std::string& method, const std::string& path,

@@ -3,7 +3,10 @@
 // game server in this process on 127.0.0.1 with a port of its own, a real client (`Api`)
 // pointed at it, and raw HTTP requests for what a client never sends.
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "game_server.h"
 #include "net/api.h"
 #include "support/test_support.h"
+#include "support/user_folder_support.h"
 
 namespace ardanel::testing {
 
@@ -74,6 +78,39 @@ class LocalServer {
     std::unique_ptr<GameServer> _server;
     std::string _url;
     std::string _error;
+};
+
+// The security settings of a test server program: the smallest hashing cost, attempts
+// limited per pseudo only.
+inline constexpr const char* TEST_SECURITY =
+    "[security]\nhash_cost=minimum\nattempts_per_address=100000\n";
+
+// One ardanel-serveur process on a port of its own, its data in a folder; it dies with the
+// test. url is empty when it did not start (first_line then says why).
+class ServerProcess {
+  public:
+    ServerProcess(const std::filesystem::path& data, const std::string& config_text);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    std::string first_line;
+    std::string url;
+
+  private:
+    QProcess _process;
+};
+
+// A test run once on each database ("sqlite", "postgres": the suite's parameter), with a game
+// server of its own in this process on a manual clock at noon UTC on 2026-01-01; skipped when
+// PostgreSQL is asked for and not installed.
+class DatabaseSuite : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override;
+    void TearDown() override { local.reset(); }
+
+    ScopedUserFolder folder;
+    ManualClock clock{1767225600.0 + 12 * 3600};
+    std::unique_ptr<LocalServer> local;
 };
 
 // A real client of one server: an `Api` reading that server's address.
