@@ -16,6 +16,7 @@
 #include "engine/text_label.h"
 #include "hero_sprite.h"
 #include "picture_box.h"
+#include "rules/cosmetic_config.h"
 #include "state/player_data.h"
 #include "ui_kit.h"
 
@@ -46,7 +47,7 @@ qsizetype _code_points(const QString& text) {
 QWidget* _avatar_figure(const Record& look) {
     auto* figure = new QWidget;
     figure->setObjectName(QStringLiteral("avatar_figure"));
-    figure->setProperty("look", QString::fromStdString(dump_json(look)));
+    figure->setProperty("look", QString::fromStdString(dump_json(CosmeticConfig::clean(look))));
     figure->setProperty("scale", DialogueBox::AVATAR_SCALE);
     figure->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     figure->setMinimumSize(DialogueBox::PORTRAIT_WIDTH, DialogueBox::PORTRAIT_WIDTH);

@@ -220,6 +220,11 @@ TEST(DialogueBox, ThePortraitOfEachKindOfSpeaker) {
             ASSERT_NE(portrait, nullptr);
             EXPECT_EQ(portrait->objectName(), "avatar_figure");
             EXPECT_EQ(portrait->property("scale").toInt(), 7);
+            // The look as the cosmetics catalogue cleans it: the default for what it lacks.
+            const Record look = parse_json(portrait->property("look").toString().toStdString());
+            EXPECT_EQ(get_string(look, "outfit"), "robe_aube");
+            EXPECT_EQ(get_string(look, "hair"), "long");
+            EXPECT_EQ(get_string(look, "skin"), "warm");
         } else {
             auto* picture = qobject_cast<PictureBox*>(portrait);
             ASSERT_NE(picture, nullptr);
