@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -149,6 +150,18 @@ TEST(CampScreen, TheEmblemsMoveEvenWithMotionOff) {
     EXPECT_NE(sun->grab().toImage(), before);
     // The backdrop behind them stands still.
     EXPECT_EQ(f.screen->backdrop()->clock(), 0.0);
+}
+
+TEST(CampScreen, TheBackdropIsTheRearmostLayerAndThePageTakesEveryPress) {
+    CampFixture f;
+    f.screen->open(false);
+    EXPECT_EQ(f.screen->children().value(0), f.screen->backdrop());
+    EXPECT_EQ(f.screen->backdrop()->size(), f.screen->size());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    press.ignore();
+    QCoreApplication::sendEvent(f.screen, &press);
+    EXPECT_TRUE(press.isAccepted());
 }
 
 TEST(CampScreen, TheMoonsCutIsThePanelColour) {
