@@ -357,19 +357,30 @@ TEST(DialogueBox, Screenshots) {
     f.screenshot("story_painted");
 }
 
-TEST(DialogueBox, PackagedStoryScreenshot) {
+TEST(DialogueBox, PackagedStoryScreenshots) {
     testing::ScopedManualClock manual;
     QWidget window;
     theme_root(&window);
     window.resize(1100, 720);
     auto* box = new DialogueBox(&window);
     window.show();
-    auto task = box->play("ch2_boss");
-    FrameClock::instance().advance(2.5);
+    auto shot = [&](const char* name) {
+        FrameClock::instance().advance(2.5);
+        QCoreApplication::processEvents();
+        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+    };
+    auto sprite = box->play("ch2_boss");
     EXPECT_EQ(box->plate_id(), "story_peaks_end");
     EXPECT_EQ(box->name_label()->text(), QStringLiteral("Le Chevalier déchu"));
-    QCoreApplication::processEvents();
-    window.grab().save(QString::fromStdString(testing::screenshot_path("story_packaged").string()));
+    EXPECT_NE(box->portrait(), nullptr);
+    shot("story_packaged_sprite");
+    // The Gardien's worried face, painted by the generator.
+    auto face = box->play("ch1_boss");
+    EXPECT_EQ(box->name_label()->text(), QStringLiteral("Le Gardien de Brumelune"));
+    auto* picture = qobject_cast<PictureBox*>(box->portrait());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->picture().isNull());
+    shot("story_packaged_face");
 }
 
 // A pack's story file with keys missing or of the wrong type.
@@ -519,6 +530,15 @@ TEST(PackagedStory, EverySpeakerSceneAndTriggerResolves) {
     EXPECT_TRUE(story.speaker("guide").avatar.has_value());
     EXPECT_EQ(story.speaker("chevalier").sprite, "chevalier_dechu");
     for (const char* key : {"gardien", "heraut"}) EXPECT_TRUE(story.speakers.count(key)) << key;
+
+    // Every speaker pictured by a portrait has its four faces in the build (the generator
+    // paints them from the painted figures).
+    for (const auto& [key, speaker] : story.speakers) {
+        if (speaker.portrait.isEmpty()) continue;
+        for (const QString& face : UIKit::EXPRESSIONS)
+            EXPECT_TRUE(UIKit::has_expression(speaker.portrait, face))
+                << key.toStdString() << " " << face.toStdString();
+    }
 }
 
 }  // namespace

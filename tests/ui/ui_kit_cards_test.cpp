@@ -174,9 +174,10 @@ TEST(CardBox, FramedPieceClampedToTheRarities) {
 // The expression picture that the story player asks for used to lose against the hero's
 // painted art: a face that exists now comes first.
 TEST(IllustratedPortrait, AnExistingExpressionComesBeforeThePaintedArt) {
+    // Pip speaks by its figure: no face of its own is painted.
     testing::ScopedPackagedOverride faces(
-        {{"assets/visuals/portrait_brann_joie.png", testing::png_bytes(_face(Qt::green))}});
-    const QImage painted = ChibiArt::texture(QStringLiteral("brann"));
+        {{"assets/visuals/portrait_pip_joie.png", testing::png_bytes(_face(Qt::green))}});
+    const QImage painted = ChibiArt::texture(QStringLiteral("pip"));
     ASSERT_FALSE(painted.isNull()) << "the packaged heroes have painted art";
     struct Case {
         const char* expression;
@@ -186,7 +187,7 @@ TEST(IllustratedPortrait, AnExistingExpressionComesBeforeThePaintedArt) {
                           Case{"colere", false}, Case{"../joie", false}}) {
         SCOPED_TRACE(c.expression);
         std::unique_ptr<QWidget> w(
-            UIKit::illustrated_portrait("brann", 160, QString::fromUtf8(c.expression)));
+            UIKit::illustrated_portrait("pip", 160, QString::fromUtf8(c.expression)));
         auto* box = qobject_cast<PictureBox*>(w.get());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->minimumSize(), QSize(160, 208));
@@ -197,8 +198,8 @@ TEST(IllustratedPortrait, AnExistingExpressionComesBeforeThePaintedArt) {
             EXPECT_EQ(box->picture().cacheKey(), painted.cacheKey());
         }
     }
-    EXPECT_TRUE(UIKit::has_expression("brann", "joie"));
-    EXPECT_FALSE(UIKit::has_expression("brann", "inquiet"));
+    EXPECT_TRUE(UIKit::has_expression("pip", "joie"));
+    EXPECT_FALSE(UIKit::has_expression("pip", "inquiet"));
     EXPECT_FALSE(UIKit::has_expression("Brann/..", "joie"));
 }
 
