@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "body_keys.h"
 #include "core/dates.h"
 
 namespace ardanel {
@@ -29,10 +28,6 @@ bool _invisible(char32_t c) {
         default:
             return false;
     }
-}
-
-BodyCheck _keys(std::vector<BodyKey> keys) {
-    return [keys = std::move(keys)](const Record& body) { return check_body_keys(body, keys); };
 }
 
 // The UTC day of a moment.
@@ -105,52 +100,26 @@ std::string Accounts::password_problem(const std::string& password) {
     return {};
 }
 
-void Accounts::add_routes(Router& router) {
-    auto add = [&router](const char* method, const char* path, Access access, BodyCheck check,
-                         RouteHandler handler) {
-        router.add(Route{method, path, access, std::move(check), std::move(handler)});
+void Accounts::add_routes(EndpointTable& table) {
+    namespace e = endpoints;
+    const auto route = [this](QCoro::Task<HttpReply> (Accounts::*member)(RouteCall)) {
+        return [this, member](RouteCall c) { return (this->*member)(std::move(c)); };
     };
-    add("GET", "/auth/options", Access::none, {},
-        [this](RouteCall c) { return _options(std::move(c)); });
-    add("POST", "/auth/register", Access::none,
-        _keys({{"username", BodyKind::text},
-               {"password", BodyKind::text},
-               {"email", BodyKind::text, false},
-               {"age_confirmed", BodyKind::boolean, false}}),
-        [this](RouteCall c) { return _register(std::move(c)); });
-    add("POST", "/auth/login", Access::none,
-        _keys({{"username", BodyKind::text}, {"password", BodyKind::text}}),
-        [this](RouteCall c) { return _login(std::move(c)); });
-    add("GET", "/me", Access::player, {}, [this](RouteCall c) { return _me(std::move(c)); });
-    add("POST", "/auth/logout", Access::player, {},
-        [this](RouteCall c) { return _logout(std::move(c)); });
-    add("POST", "/account/notice", Access::player, _keys({{"age_confirmed", BodyKind::boolean}}),
-        [this](RouteCall c) { return _notice(std::move(c)); });
-    add("POST", "/account/recovery-code", Access::player, _keys({{"password", BodyKind::text}}),
-        [this](RouteCall c) { return _recovery_code(std::move(c)); });
-    add("POST", "/account/password", Access::player,
-        _keys({{"password", BodyKind::text}, {"new_password", BodyKind::text}}),
-        [this](RouteCall c) { return _password(std::move(c)); });
-    add("POST", "/auth/recover", Access::none,
-        _keys({{"username", BodyKind::text},
-               {"code", BodyKind::text},
-               {"new_password", BodyKind::text}}),
-        [this](RouteCall c) { return _recover(std::move(c)); });
-    add("POST", "/account/email", Access::player,
-        _keys({{"email", BodyKind::text}, {"password", BodyKind::text}}),
-        [this](RouteCall c) { return _email(std::move(c)); });
-    add("POST", "/auth/password/forgot", Access::none, _keys({{"email", BodyKind::text}}),
-        [this](RouteCall c) { return _email(std::move(c)); });
-    add("POST", "/activity/client", Access::player, _keys({{"platform", BodyKind::text}}),
-        [this](RouteCall c) { return _client(std::move(c)); });
-    add("GET", "/push/key", Access::player, {},
-        [this](RouteCall c) { return _push_key(std::move(c)); });
-    add("POST", "/push/subscribe", Access::player, _keys({{"subscription", BodyKind::object}}),
-        [this](RouteCall c) { return _push_subscribe(std::move(c)); });
-    add("POST", "/push/unsubscribe", Access::player, _keys({{"endpoint", BodyKind::text}}),
-        [this](RouteCall c) { return _push_unsubscribe(std::move(c)); });
-    add("POST", "/admin/password", Access::admin, _keys({{"username", BodyKind::text}}),
-        [this](RouteCall c) { return _admin_password(std::move(c)); });
+    table.handle(e::AUTH_OPTIONS, route(&Accounts::_options));
+    table.handle(e::AUTH_REGISTER, route(&Accounts::_register));
+    table.handle(e::AUTH_LOGIN, route(&Accounts::_login));
+    table.handle(e::AUTH_LOGOUT, route(&Accounts::_logout));
+    table.handle(e::ACCOUNT_NOTICE, route(&Accounts::_notice));
+    table.handle(e::RECOVERY_CODE, route(&Accounts::_recovery_code));
+    table.handle(e::ACCOUNT_PASSWORD, route(&Accounts::_password));
+    table.handle(e::AUTH_RECOVER, route(&Accounts::_recover));
+    table.handle(e::ACCOUNT_EMAIL, route(&Accounts::_email));
+    table.handle(e::PASSWORD_FORGOT, route(&Accounts::_email));
+    table.handle(e::ACTIVITY_CLIENT, route(&Accounts::_client));
+    table.handle(e::PUSH_KEY, route(&Accounts::_push_key));
+    table.handle(e::PUSH_SUBSCRIBE, route(&Accounts::_push_subscribe));
+    table.handle(e::PUSH_UNSUBSCRIBE, route(&Accounts::_push_unsubscribe));
+    table.handle(e::ADMIN_PASSWORD, route(&Accounts::_admin_password));
 }
 
 Router::Authentication Accounts::authenticate(const HttpRequest& request) {
@@ -167,8 +136,20 @@ Router::Authentication Accounts::authenticate(const HttpRequest& request) {
     return {s};
 }
 
-Record Accounts::state_of(const AccountRow& account) {
-    Record s = _player_view ? _player_view(account.id) : Record::object();
+std::optional<Record> Accounts::state_of(const AccountRow& account) {
+    if (!_player_view) return _state_over(account, Record::object());
+    std::optional<Record> game = _player_view(account.id);
+    if (!game) return std::nullopt;
+    return _state_over(account, std::move(*game));
+}
+
+std::optional<Record> Accounts::state_with(int64_t account_id, Record game) {
+    const auto account = _store.account(account_id);
+    if (!account) return std::nullopt;
+    return _state_over(*account, std::move(game));
+}
+
+Record Accounts::_state_over(const AccountRow& account, Record s) {
     if (!s.is_object()) s = Record::object();
     s["recovery_ready"] = !account.recovery_hash.empty();
     s["email_enabled"] = false;
@@ -218,7 +199,9 @@ HttpReply Accounts::_logged_in(const AccountRow& account, const std::string& tok
     if (token.empty()) return HttpReply::detail(503, UNAVAILABLE);
     Record r = Record::object();
     r["token"] = token;
-    r["state"] = state_of(account);
+    std::optional<Record> state = state_of(account);
+    if (!state) return HttpReply::detail(500, STATE_UNREADABLE);
+    r["state"] = std::move(*state);
     r["mail"] = Record::array();
     return HttpReply::json(std::move(r));
 }
@@ -227,7 +210,9 @@ HttpReply Accounts::_state_reply(int64_t account_id) {
     const auto account = _store.account(account_id);
     if (!account) return HttpReply::detail(503, UNAVAILABLE);
     Record r = _ok();
-    r["state"] = state_of(*account);
+    std::optional<Record> state = state_of(*account);
+    if (!state) return HttpReply::detail(500, STATE_UNREADABLE);
+    r["state"] = std::move(*state);
     return HttpReply::json(std::move(r));
 }
 
@@ -269,7 +254,7 @@ QCoro::Task<HttpReply> Accounts::_register(RouteCall call) {
     account.password_hash = co_await _hasher.hash(password);
     if (account.password_hash.empty()) co_return HttpReply::detail(500, Router::INTERNAL);
     const int64_t now = _now();
-    const std::string first_state = _new_player ? _new_player(now) : std::string("{}");
+    const std::string first_state = _new_player ? _new_player() : std::string("{}");
     account.id = _store.create_account(account, first_state, now);
     if (account.id == 0) co_return HttpReply::detail(409, PSEUDO_TAKEN);
     if (account.id < 0) co_return HttpReply::detail(503, UNAVAILABLE);
@@ -286,10 +271,6 @@ QCoro::Task<HttpReply> Accounts::_login(RouteCall call) {
         co_return HttpReply::detail(401, WRONG_LOGIN);
     }
     co_return _logged_in(*account, _open_session(account->id));
-}
-
-QCoro::Task<HttpReply> Accounts::_me(RouteCall call) {
-    co_return _state_reply(call.session->account_id);
 }
 
 QCoro::Task<HttpReply> Accounts::_logout(RouteCall call) {

@@ -1,8 +1,8 @@
 #pragma once
-// Accounts: the game server's account and session routes (sign-up, log-in, log-out, the
-// account's own state, age notice, recovery code, password change and recovery, the refused
-// e-mail routes, client reports, push subscriptions, the administrators' password reset) and
-// the bearer-token check of every other route.
+// Accounts: the game server's account and session routes (sign-up, log-in, log-out, age
+// notice, recovery code, password change and recovery, the refused e-mail routes, client
+// reports, push subscriptions, the administrators' password reset) and the bearer-token check
+// of every other route. The player's state ("/me" among them) is the player routes'.
 
 #include <QCoro/QCoroTask>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "core/record.h"
+#include "endpoint_table.h"
 #include "router.h"
 #include "secrets.h"
 #include "server_config.h"
@@ -37,22 +38,28 @@ class Accounts {
         "Les e-mails ne sont pas disponibles sur ce serveur : utilise un code de secours.";
     static constexpr const char* UNKNOWN_PLAYER = "Joueur introuvable.";
     static constexpr const char* UNAVAILABLE = Router::UNAVAILABLE;
+    static constexpr const char* STATE_UNREADABLE =
+        "L'état de ce joueur est illisible : il est conservé tel quel. Contacte le support.";
 
     Accounts(Store& store, PasswordHasher& hasher, const ServerConfig& config, Clock& clock);
 
-    void add_routes(Router& router);
+    void add_routes(EndpointTable& table);
     // The session of a request's bearer token, with the account's administrator flag.
     Router::Authentication authenticate(const HttpRequest& request);
 
     // Where the player's game state joins the account answers: the game's keys of the state
-    // ("state" of every answer) and the first stored state of a new account. Without them the
-    // state carries the account's keys only and a new account stores an empty object.
-    using PlayerView = std::function<Record(int64_t account_id)>;
-    using NewPlayer = std::function<std::string(int64_t now)>;
+    // ("state" of every answer; none when the stored state cannot be read) and the first stored
+    // state of a new account. Without them the state carries the account's keys only and a new
+    // account stores an empty object.
+    using PlayerView = std::function<std::optional<Record>(int64_t account_id)>;
+    using NewPlayer = std::function<std::string()>;
     void set_player_view(PlayerView view) { _player_view = std::move(view); }
     void set_new_player(NewPlayer make) { _new_player = std::move(make); }
-    // The whole state of an account as its answers carry it.
-    Record state_of(const AccountRow& account);
+    // The whole state of an account as its answers carry it; none when its game state cannot
+    // be read.
+    std::optional<Record> state_of(const AccountRow& account);
+    // The same over the game's keys already at hand; none when the account cannot be read.
+    std::optional<Record> state_with(int64_t account_id, Record game);
 
     // Gives an account the administrator flag (the server program's "admin" command): false
     // when no account has that pseudo.
@@ -69,7 +76,6 @@ class Accounts {
     QCoro::Task<HttpReply> _options(RouteCall call);
     QCoro::Task<HttpReply> _register(RouteCall call);
     QCoro::Task<HttpReply> _login(RouteCall call);
-    QCoro::Task<HttpReply> _me(RouteCall call);
     QCoro::Task<HttpReply> _logout(RouteCall call);
     QCoro::Task<HttpReply> _notice(RouteCall call);
     QCoro::Task<HttpReply> _recovery_code(RouteCall call);
@@ -90,6 +96,7 @@ class Accounts {
     std::string _open_session(int64_t account_id);
     HttpReply _logged_in(const AccountRow& account, const std::string& token);
     HttpReply _state_reply(int64_t account_id);
+    Record _state_over(const AccountRow& account, Record game);
     // Checks a password against an account (or against nothing, in the same time).
     QCoro::Task<bool> _check_password(std::optional<AccountRow> account, std::string password);
 

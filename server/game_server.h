@@ -10,7 +10,9 @@
 #include "accounts.h"
 #include "core/clock.h"
 #include "core/rng.h"
+#include "endpoint_table.h"
 #include "http_server.h"
+#include "player_routes.h"
 #include "router.h"
 #include "secrets.h"
 #include "server_config.h"
@@ -45,6 +47,9 @@ class GameServer : public QObject {
     const ServerConfig& config() const { return _config; }
     Store& store() { return _store; }
     Accounts& accounts() { return _accounts; }
+    PlayerRoutes& players() { return _players; }
+    // Every row the router answers: the endpoint description's and the server's own.
+    const EndpointTable& table() const { return _table; }
     Router& router() { return _router; }
     HttpServer& http() { return _http; }
 
@@ -55,8 +60,10 @@ class GameServer : public QObject {
     PasswordHasher _hasher;
     Router _router;
     Accounts _accounts;
-    HttpServer _http;
     RngSource _rng_source;
+    PlayerRoutes _players;
+    EndpointTable _table;
+    HttpServer _http;
 };
 
 // True when an address is the machine itself ("localhost" included).

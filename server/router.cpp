@@ -1,6 +1,7 @@
 #include "router.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <charconv>
 
 namespace ardanel {
@@ -114,13 +115,15 @@ QCoro::Task<HttpReply> Router::dispatch(HttpRequest request) {
     const std::vector<std::string> parts = _split(request.path);
     const Entry* found = nullptr;
     bool path_known = false;
+    // A fixed segment wins over a parameter: "/friends/gift-all" before "/friends/{action}".
+    const auto fixed = [](const Entry& e) {
+        return std::count_if(e.segments.begin(), e.segments.end(),
+                             [](const Segment& s) { return s.kind == Segment::fixed; });
+    };
     for (const Entry& e : _entries) {
         if (!_match(e.segments, parts, call)) continue;
         path_known = true;
-        if (e.route.method == request.method) {
-            found = &e;
-            break;
-        }
+        if (e.route.method == request.method && (!found || fixed(e) > fixed(*found))) found = &e;
     }
     if (!found) {
         co_return HttpReply::detail(path_known ? 405 : 404,
@@ -128,6 +131,18 @@ QCoro::Task<HttpReply> Router::dispatch(HttpRequest request) {
     }
     _match(found->segments, parts, call);
 
+    // The request's size is already bounded by the listener; an empty body is an empty object.
+    if (!request.body.empty()) {
+        Record body = parse_json(request.body, {.depth = MAX_DEPTH});
+        if (body.is_discarded()) co_return HttpReply::detail(400, NOT_JSON);
+        if (!body.is_object()) co_return HttpReply::detail(400, NOT_OBJECT);
+        call.body = std::move(body);
+    }
+    // The body is checked first: a refused one costs no session lookup.
+    if (found->route.check) {
+        std::string refusal = found->route.check(call.body);
+        if (!refusal.empty()) co_return HttpReply::detail(400, std::move(refusal));
+    }
     if (found->route.access != Access::none) {
         if (_authenticate) {
             Authentication found_session = _authenticate(request);
@@ -140,17 +155,6 @@ QCoro::Task<HttpReply> Router::dispatch(HttpRequest request) {
         }
     }
 
-    // The request's size is already bounded by the listener; an empty body is an empty object.
-    if (!request.body.empty()) {
-        Record body = parse_json(request.body, MAX_DEPTH);
-        if (body.is_discarded()) co_return HttpReply::detail(400, NOT_JSON);
-        if (!body.is_object()) co_return HttpReply::detail(400, NOT_OBJECT);
-        call.body = std::move(body);
-    }
-    if (found->route.check) {
-        std::string refusal = found->route.check(call.body);
-        if (!refusal.empty()) co_return HttpReply::detail(400, std::move(refusal));
-    }
     call.request = std::move(request);
     co_return co_await _run(found, std::move(call));
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Router: the game server's dispatcher. Routes are keyed by method and path pattern with typed
-// parameters ("/profile/{id:int}"); it answers an unknown path 404, a wrong method 405, a route
-// that needs a session 401 without one and an administrator route 403 for a player, parses the
-// JSON body (depth and size bounded) and lets the route check it (400 naming the key) before
-// its handler runs.
+// parameters ("/profile/{id:int}"); it answers an unknown path 404, a wrong method 405, parses
+// the JSON body (depth and size bounded) and lets the route check it (400 naming the key), then
+// answers a route that needs a session 401 without one and an administrator route 403 for a
+// player, before its handler runs.
 
 #include <QCoro/QCoroTask>
 #include <cstdint>

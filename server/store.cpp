@@ -62,7 +62,7 @@ void Store::close() {
         db.close();
     }
     QSqlDatabase::removeDatabase(_connection);
-    _states.clear();
+    _states.entries.clear();
 }
 
 bool Store::open(std::string* error) {
@@ -478,6 +478,14 @@ bool Store::save_series_reply(int64_t account_id, const std::string& series, int
     });
 }
 
+bool Store::forget_series_replies(int64_t account_id, const std::string& kept_series) {
+    return _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return _exec(q, "DELETE FROM series_replies WHERE account_id = ? AND series <> ?",
+                     {_i(account_id), _q(kept_series)});
+    });
+}
+
 std::optional<std::string> Store::series_reply(int64_t account_id, const std::string& series,
                                                int64_t step) {
     std::optional<std::string> reply;
@@ -512,6 +520,20 @@ std::optional<StoredState> Store::load_state(int64_t account_id) {
     return state;
 }
 
+std::optional<int64_t> Store::state_version(int64_t account_id) {
+    std::optional<int64_t> version;
+    _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!_exec(q, "SELECT version FROM players WHERE account_id = ?", {_i(account_id)})) {
+            return false;
+        }
+        version.reset();
+        if (q.next()) version = q.value(0).toLongLong();
+        return true;
+    });
+    return version;
+}
+
 bool Store::write_state(int64_t account_id, const std::string& text, int64_t expected_version) {
     bool written = false;
     _run([&](QSqlDatabase& db) {
@@ -528,38 +550,23 @@ bool Store::write_state(int64_t account_id, const std::string& text, int64_t exp
     return written;
 }
 
+EditOutcome Store::_absent() {
+    return is_open() && _alive() ? EditOutcome::missing : EditOutcome::failed;
+}
+
 EditOutcome Store::edit_state(int64_t account_id, const std::function<StateEdit(Record&)>& edit) {
-    // A bounded cache: past this many players it starts again empty.
-    constexpr size_t CACHED_STATES = 2000;
-    for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
-        const std::optional<StoredState> stored = load_state(account_id);
-        if (!stored) return is_open() && _alive() ? EditOutcome::missing : EditOutcome::failed;
-        Record state;
-        const auto cached = _states.find(account_id);
-        if (cached != _states.end() && cached->second.first == stored->version) {
-            // Taken out while it is edited: a lost race must not leave a half-edited copy.
-            state = std::move(cached->second.second);
-            _states.erase(cached);
-        } else {
-            state = parse_json(stored->text, 64);
-            if (state.is_discarded() || !state.is_object()) {
-                _states.erase(account_id);
-                return EditOutcome::unreadable;
-            }
-        }
-        if (edit(state) == StateEdit::keep) {
-            if (_states.size() >= CACHED_STATES) _states.clear();
-            _states[account_id] = {stored->version, std::move(state)};
-            return EditOutcome::kept;
-        }
-        if (write_state(account_id, dump_json(state), stored->version)) {
-            if (_states.size() >= CACHED_STATES) _states.clear();
-            _states[account_id] = {stored->version + 1, std::move(state)};
-            return EditOutcome::written;
-        }
-        _states.erase(account_id);
-    }
-    return EditOutcome::conflict;
+    StateForm<Record> form;
+    form.parse = [](const std::string& text) -> std::optional<Record> {
+        Record state = parse_json(text);
+        if (state.is_discarded() || !state.is_object()) return std::nullopt;
+        return state;
+    };
+    form.edit = [&edit](Record& state, std::string& text) {
+        const StateEdit done = edit(state);
+        if (done == StateEdit::write) text = dump_json(state);
+        return done;
+    };
+    return edit_cached(account_id, _states, form);
 }
 
 }  // namespace ardanel

@@ -111,9 +111,13 @@ class Store {
                            const std::string& reply);
     std::optional<std::string> series_reply(int64_t account_id, const std::string& series,
                                             int64_t step);
+    // Drops the stored answers of the account's other series.
+    bool forget_series_replies(int64_t account_id, const std::string& kept_series);
 
     // Player states.
     std::optional<StoredState> load_state(int64_t account_id);
+    // The version alone, none when there is no state (or on a failure).
+    std::optional<int64_t> state_version(int64_t account_id);
     // Replaces the state only while it still has the expected version (the version then grows
     // by one); false when another writer came first or on a failure.
     bool write_state(int64_t account_id, const std::string& text, int64_t expected_version);
@@ -122,6 +126,30 @@ class Store {
     // does not parse is left as it is (unreadable). Parsed states are kept per process and
     // reused while their version is unchanged.
     EditOutcome edit_state(int64_t account_id, const std::function<StateEdit(Record&)>& edit);
+
+    // Parsed states of one form kept per process, each with the version it was read or
+    // written at; past `limit` players it starts again empty.
+    template <class T>
+    struct StateCache {
+        size_t limit = 2000;
+        std::unordered_map<int64_t, std::pair<int64_t, T>> entries;
+        void put(int64_t account_id, int64_t version, T value) {
+            if (entries.size() >= limit) entries.clear();
+            entries.insert_or_assign(account_id, std::pair<int64_t, T>(version, std::move(value)));
+        }
+    };
+    // A caller's own form of a state: how it is read from its text (none: unreadable), and
+    // the edit, which writes the new text when it asks for a write.
+    template <class T>
+    struct StateForm {
+        std::function<std::optional<T>(const std::string& text)> parse;
+        std::function<StateEdit(T&, std::string& text)> edit;
+        bool keep_kept = true;  // a state edited without a write goes back to the cache
+    };
+    // edit_state over a caller's form: the cached copy is used, without reading the text,
+    // while the stored version has not moved.
+    template <class T>
+    EditOutcome edit_cached(int64_t account_id, StateCache<T>& cache, const StateForm<T>& form);
 
   private:
     QSqlDatabase _db() const;
@@ -133,11 +161,47 @@ class Store {
     bool _run(const std::function<bool(QSqlDatabase&)>& body);
     bool _alive();
     std::optional<AccountRow> _account_where(const char* column, const QVariant& value);
+    // Why a state could not be loaded: there is none, or the database is out of reach.
+    EditOutcome _absent();
 
     StoreConfig _config;
     QString _connection;
     bool _failed = false;
-    std::unordered_map<int64_t, std::pair<int64_t, Record>> _states;
+    StateCache<Record> _states;
 };
+
+template <class T>
+EditOutcome Store::edit_cached(int64_t account_id, StateCache<T>& cache, const StateForm<T>& form) {
+    for (int attempt = 0; attempt < WRITE_TRIES; ++attempt) {
+        std::optional<T> state;
+        int64_t version = 0;
+        const auto cached = cache.entries.find(account_id);
+        const std::optional<int64_t> current =
+            cached == cache.entries.end() ? std::nullopt : state_version(account_id);
+        if (current && *current == cached->second.first) {
+            version = *current;
+            // Taken out while it is edited: a lost race must not leave a half-edited copy.
+            state.emplace(std::move(cached->second.second));
+            cache.entries.erase(cached);
+        } else {
+            if (cached != cache.entries.end()) cache.entries.erase(cached);
+            const std::optional<StoredState> stored = load_state(account_id);
+            if (!stored) return _absent();
+            version = stored->version;
+            state = form.parse(stored->text);
+            if (!state) return EditOutcome::unreadable;
+        }
+        std::string text;
+        if (form.edit(*state, text) == StateEdit::keep) {
+            if (form.keep_kept) cache.put(account_id, version, std::move(*state));
+            return EditOutcome::kept;
+        }
+        if (write_state(account_id, text, version)) {
+            cache.put(account_id, version + 1, std::move(*state));
+            return EditOutcome::written;
+        }
+    }
+    return EditOutcome::conflict;
+}
 
 }  // namespace ardanel

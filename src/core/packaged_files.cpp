@@ -40,7 +40,21 @@ bool _safe_relative(std::string_view rel) {
     return true;
 }
 
+// The packaged files that name a host or a key.
+constexpr std::string_view PACK_REFUSED[] = {"data/server.json"};
+
 }  // namespace
+
+bool PackagedFiles::pack_may_replace(std::string_view relative_path) {
+    if (!_safe_relative(relative_path)) return false;
+    // "data//server.json" and "data/./server.json" name the same file.
+    const std::string normal =
+        std::filesystem::path(std::string(relative_path)).lexically_normal().generic_string();
+    for (const std::string_view refused : PACK_REFUSED) {
+        if (normal == refused) return false;
+    }
+    return true;
+}
 
 void PackagedFiles::set_root(std::string dir) {
     auto& s = _state();
@@ -66,9 +80,13 @@ void PackagedFiles::set_override(Override layer) {
     ++s.generation;
 }
 
-void PackagedFiles::clear_override() { set_override(nullptr); }
+void PackagedFiles::clear_override() {
+    set_override(nullptr);
+}
 
-uint64_t PackagedFiles::generation() { return _state().generation; }
+uint64_t PackagedFiles::generation() {
+    return _state().generation;
+}
 
 std::optional<std::string> PackagedFiles::read(std::string_view relative_path) {
     if (!_safe_relative(relative_path)) return std::nullopt;

@@ -13,7 +13,7 @@
 namespace ardanel {
 
 class PackagedFiles {
-public:
+  public:
     // A content pack answers the files it replaces; nullopt leaves the packaged file.
     using Override = std::function<std::optional<std::string>(std::string_view relative_path)>;
 
@@ -22,6 +22,11 @@ public:
     static std::string root();
     static void set_override(Override layer);
     static void clear_override();
+
+    // Whether a content pack may replace a packaged file: never the files that name a host or a
+    // key (the server's address), so that a pack cannot send the player's password and token
+    // to another host.
+    static bool pack_may_replace(std::string_view relative_path);
 
     // Every change of root or override bumps this, so that cached catalogues reload.
     static uint64_t generation();

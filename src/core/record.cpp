@@ -1,7 +1,9 @@
 #include "record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ardanel {
 
@@ -99,6 +101,41 @@ bool get_bool(const Record& rec, std::string_view key, bool def) {
     return to_bool(get_value(rec, key), def);
 }
 
+int64_t clamp_count(int64_t v) {
+    return std::clamp<int64_t>(v, 0, OUTSIDE_MAX);
+}
+
+int64_t get_count(const Record& rec, std::string_view key, int64_t def) {
+    return clamp_count(get_int(rec, key, def));
+}
+
+int64_t get_amount(const Record& rec, std::string_view key, int64_t def) {
+    return std::clamp<int64_t>(get_int(rec, key, def), -OUTSIDE_MAX, OUTSIDE_MAX);
+}
+
+namespace {
+
+int64_t _saturated(bool negative) {
+    return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+}  // namespace
+
+int64_t sat_add(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_add_overflow(a, b, &out) ? _saturated(b < 0) : out;
+}
+
+int64_t sat_sub(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_sub_overflow(a, b, &out) ? _saturated(b > 0) : out;
+}
+
+int64_t sat_mul(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_mul_overflow(a, b, &out) ? _saturated((a < 0) != (b < 0)) : out;
+}
+
 const Record& get_object(const Record& rec, std::string_view key) {
     const Record& v = get_value(rec, key);
     return v.is_object() ? v : empty_object();
@@ -110,13 +147,18 @@ const Record& get_array(const Record& rec, std::string_view key) {
 }
 
 void normalize_numbers(Record& rec) {
-    if (rec.is_number_float()) {
-        int64_t out = 0;
-        if (_whole(rec.get<double>(), out)) rec = out;  // -0.0 truncates to 0
-        return;
-    }
-    if (rec.is_structured()) {
-        for (auto& child : rec) normalize_numbers(child);
+    std::vector<Record*> left{&rec};
+    while (!left.empty()) {
+        Record& v = *left.back();
+        left.pop_back();
+        if (v.is_number_float()) {
+            int64_t out = 0;
+            if (_whole(_stored<Record::number_float_t>(v), out)) v = out;  // -0.0 truncates to 0
+        } else if (v.is_structured()) {
+            for (auto& child : v) {
+                if (child.is_structured() || child.is_number_float()) left.push_back(&child);
+            }
+        }
     }
 }
 
@@ -125,11 +167,11 @@ Record normalized(Record rec) {
     return rec;
 }
 
-Record parse_json(std::string_view text) {
-    return Record::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-}
+namespace {
 
-Record parse_json(std::string_view text, int max_depth) {
+// Whether the text opens more than max_depth lists and objects at once; brackets inside texts
+// (escaped quotes included) are not nesting.
+bool _nested_deeper(std::string_view text, int max_depth) {
     int depth = 0;
     bool in_text = false;
     bool escaped = false;
@@ -145,12 +187,21 @@ Record parse_json(std::string_view text, int max_depth) {
         } else if (c == '"') {
             in_text = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > max_depth) return Record(Record::value_t::discarded);
+            if (++depth > max_depth) return true;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
-    return parse_json(text);
+    return false;
+}
+
+}  // namespace
+
+Record parse_json(std::string_view text, JsonLimit limit, bool* over_limit) {
+    const bool refused = text.size() > limit.bytes || _nested_deeper(text, limit.depth);
+    if (over_limit) *over_limit = refused;
+    if (refused) return Record(Record::value_t::discarded);
+    return Record::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
 }
 
 std::string dump_json(const Record& rec, int indent) {

@@ -13,8 +13,6 @@ uint64_t _splitmix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t _rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 }  // namespace
 
 SeededRng::SeededRng(uint64_t s) { seed(s); }
@@ -22,36 +20,6 @@ SeededRng::SeededRng(uint64_t s) { seed(s); }
 void SeededRng::seed(uint64_t s) {
     for (auto& word : _s) word = _splitmix64(s);
 }
-
-uint64_t SeededRng::next_u64() {
-    const uint64_t result = _rotl(_s[1] * 5, 7) * 9;
-    const uint64_t t = _s[1] << 17;
-    _s[2] ^= _s[0];
-    _s[3] ^= _s[1];
-    _s[1] ^= _s[2];
-    _s[0] ^= _s[3];
-    _s[2] ^= t;
-    _s[3] = _rotl(_s[3], 45);
-    return result;
-}
-
-double SeededRng::randf() {
-    // The top 53 bits as a fraction of 2^53.
-    return static_cast<double>(next_u64() >> 11) * 0x1.0p-53;
-}
-
-int64_t SeededRng::randi_range(int64_t lo, int64_t hi) {
-    if (hi <= lo) return lo;
-    const uint64_t span = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
-    if (span == 0) return static_cast<int64_t>(next_u64());  // the full 64-bit range
-    // Rejection keeps every value equally likely.
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-    uint64_t x = next_u64();
-    while (x >= limit) x = next_u64();
-    return static_cast<int64_t>(static_cast<uint64_t>(lo) + x % span);
-}
-
-uint32_t SeededRng::randi() { return static_cast<uint32_t>(next_u64() >> 32); }
 
 uint64_t random_seed() {
     static std::random_device device;

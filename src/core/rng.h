@@ -22,17 +22,39 @@ public:
     int64_t pick(int64_t n) { return n <= 0 ? 0 : randi_range(0, n - 1); }
 };
 
-// xoshiro256** seeded through splitmix64.
+// xoshiro256** seeded through splitmix64. The draws are inline: a battle that owns one calls
+// them directly, without the interface.
 class SeededRng final : public Rng {
 public:
     explicit SeededRng(uint64_t seed = 0);
     void seed(uint64_t seed);
-    uint64_t next_u64();
-    double randf() override;
-    int64_t randi_range(int64_t lo, int64_t hi) override;
-    uint32_t randi() override;
+    uint64_t next_u64() {
+        const uint64_t result = _rotl(_s[1] * 5, 7) * 9;
+        const uint64_t t = _s[1] << 17;
+        _s[2] ^= _s[0];
+        _s[3] ^= _s[1];
+        _s[1] ^= _s[2];
+        _s[0] ^= _s[3];
+        _s[2] ^= t;
+        _s[3] = _rotl(_s[3], 45);
+        return result;
+    }
+    // The top 53 bits as a fraction of 2^53.
+    double randf() override { return static_cast<double>(next_u64() >> 11) * 0x1.0p-53; }
+    int64_t randi_range(int64_t lo, int64_t hi) override {
+        if (hi <= lo) return lo;
+        const uint64_t span = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
+        if (span == 0) return static_cast<int64_t>(next_u64());  // the full 64-bit range
+        // Rejection keeps every value equally likely.
+        const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+        uint64_t x = next_u64();
+        while (x >= limit) x = next_u64();
+        return static_cast<int64_t>(static_cast<uint64_t>(lo) + x % span);
+    }
+    uint32_t randi() override { return static_cast<uint32_t>(next_u64() >> 32); }
 
 private:
+    static uint64_t _rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     uint64_t _s[4]{};
 };
 

@@ -140,7 +140,10 @@ int64_t SettingsFile::get_int(const std::string& section, const std::string& key
     const auto [ptr, ec] = std::from_chars(v->data(), end, out);
     if (ec == std::errc() && ptr == end) return out;
     const double d = get_double(section, key, std::nan(""));
-    return std::isfinite(d) && std::trunc(d) == d ? static_cast<int64_t>(d) : def;
+    // A whole figure past the int64 range (1e19) is no integer: converting it would be undefined.
+    const bool whole = std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
+                       d < 9223372036854775808.0;
+    return whole ? static_cast<int64_t>(d) : def;
 }
 
 double SettingsFile::get_double(const std::string& section, const std::string& key,

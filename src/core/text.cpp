@@ -32,6 +32,14 @@ std::string utf8_left(std::string_view text, size_t count) {
     return std::string(text.substr(0, i));
 }
 
+bool safe_art_id(std::string_view id) {
+    if (id.empty()) return false;
+    for (const char c : id) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    }
+    return true;
+}
+
 std::string trim(std::string_view text) {
     const auto blank = [](char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';

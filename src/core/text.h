@@ -13,6 +13,9 @@ namespace ardanel {
 size_t utf8_length(std::string_view text);
 // The first `count` code points.
 std::string utf8_left(std::string_view text, size_t count);
+// Whether an art id (which may come from outside) may become part of a file path: 1 or more of
+// [a-z0-9_].
+bool safe_art_id(std::string_view id);
 // Leading and trailing ASCII white space removed.
 std::string trim(std::string_view text);
 

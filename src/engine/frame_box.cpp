@@ -44,8 +44,7 @@ FrameMode _mode(const std::string& text) {
 FrameGeometry _geometry(const Record& entry) {
     FrameGeometry g;
     const Record& size = get_value(entry, "size");
-    if (size.is_array() && size.size() == 2)
-        g.size = QSizeF(to_double(size[0]), to_double(size[1]));
+    if (size.is_array() && size.size() == 2) g.size = QSizeF(_length(size[0]), _length(size[1]));
     g.slices = _sides(get_value(entry, "slices"));
     g.inner = _sides(get_value(entry, "inner"));
     g.mode = _mode(get_string(entry, "mode", "nine"));
@@ -66,7 +65,9 @@ struct Description {
 const std::map<QString, FrameGeometry>& FrameBox::data() {
     static Description d;
     const uint64_t g = PackagedFiles::generation();
-    if (d.generation == g && !d.table.empty()) return d.table;
+    // Read once per generation of packaged files: a missing or broken description is an empty
+    // table until the packaged files change, not a file read at every lookup.
+    if (d.generation == g) return d.table;
     d.generation = g;
     d.table.clear();
     const auto text = PackagedFiles::read(DESCRIPTION_PATH);

@@ -61,8 +61,8 @@ class FrameBox final : public StyleBox {
     double max_scale = 1.0;
     double fixed_scale = BASE_SCALE;
 
-    // The description table, read once per packaged generation; empty (and read again at the
-    // next call) while the file is missing or holds no JSON object.
+    // The description table, read once per packaged generation; empty while the file is missing
+    // or holds no JSON object.
     static const std::map<QString, FrameGeometry>& data();
     static bool available(const QString& name);
     // The piece's picture, loaded once, or a null image when the piece is not available.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <list>
 
 #include "core/packaged_files.h"
 
@@ -21,10 +22,51 @@ size_t qHash(const PartKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.picture, k.a, k.b, k.c, k.d);
 }
 
+// Tinted copies, the most recently used first, with their total size: a fade makes a new tint
+// at every frame, and each would otherwise stay for the run.
+struct TintCache {
+    struct Entry {
+        QImage image;
+        std::list<PartKey>::iterator use;
+    };
+    QHash<PartKey, Entry> entries;
+    std::list<PartKey> order;
+    qint64 bytes = 0;
+    qint64 budget = PictureCache::TINT_BUDGET;
+
+    const QImage* find(const PartKey& key) {
+        const auto it = entries.find(key);
+        if (it == entries.end()) return nullptr;
+        order.splice(order.begin(), order, it->use);
+        return &it->image;
+    }
+    void insert(const PartKey& key, const QImage& image) {
+        const qint64 size = image.sizeInBytes();
+        if (size > budget) return;
+        order.push_front(key);
+        entries.insert(key, Entry{image, order.begin()});
+        bytes += size;
+        trim();
+    }
+    void trim() {
+        while (bytes > budget && !order.empty()) {
+            const auto it = entries.find(order.back());
+            bytes -= it->image.sizeInBytes();
+            entries.erase(it);
+            order.pop_back();
+        }
+    }
+    void clear() {
+        entries.clear();
+        order.clear();
+        bytes = 0;
+    }
+};
+
 struct Cache {
     uint64_t generation = 0;
     QHash<QString, QImage> images;
-    QHash<PartKey, QImage> tinted;
+    TintCache tinted;
     QHash<PartKey, QImage> regions;
 };
 
@@ -93,11 +135,20 @@ QImage PictureCache::tinted(const QImage& picture, const Tint& tint) {
     if (picture.isNull() || tint.is_identity()) return picture;
     Cache& c = _cache();
     const PartKey key{picture.cacheKey(), tint.r, tint.g, tint.b, tint.a};
-    auto it = c.tinted.constFind(key);
-    if (it != c.tinted.constEnd()) return *it;
+    if (const QImage* kept = c.tinted.find(key)) return *kept;
     QImage out = tint_image(picture, tint);
     c.tinted.insert(key, out);
     return out;
+}
+
+void PictureCache::set_tint_budget(qint64 bytes) {
+    TintCache& t = _cache().tinted;
+    t.budget = std::max<qint64>(0, bytes);
+    t.trim();
+}
+
+qint64 PictureCache::tinted_bytes() {
+    return _cache().tinted.bytes;
 }
 
 QImage PictureCache::region(const QImage& picture, const QRect& rect) {

@@ -16,8 +16,13 @@ class PictureCache {
     static bool exists(const QString& path) { return !image(path).isNull(); }
 
     // A copy of the picture with each component multiplied by the tint (components above 1
-    // brighten); made once per picture and tint. The identity tint gives the picture itself.
+    // brighten); kept per picture and tint while the copies stay within their byte budget, the
+    // least recently used given up first. The identity tint gives the picture itself.
     static QImage tinted(const QImage& picture, const Tint& tint);
+    // The bytes that tinted copies may hold (TINT_BUDGET by default), and what they hold now.
+    static constexpr qint64 TINT_BUDGET = 16LL * 1024 * 1024;
+    static void set_tint_budget(qint64 bytes);
+    static qint64 tinted_bytes();
 
     // The part of a picture inside rect (clipped to the picture), as a picture of its own so
     // that smooth sampling never reaches beyond it; cut once per picture and rectangle.

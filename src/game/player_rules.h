@@ -155,6 +155,10 @@ class PlayerRules {
     // is not owned.
     static Record toggled_team(const PlayerState& s, const std::string& id);
     static Action<bool> toggle_team(PlayerState& s, const std::string& id);
+    // A whole team as sent: 1 to TEAM_SIZE owned heroes, each once; null otherwise.
+    static Record checked_team(const PlayerState& s, const Record& ids);
+    static Action<bool> set_team(PlayerState& s, const Record& ids);
+    static Action<bool> set_defense(PlayerState& s, const Record& ids);
     static Action<bool> auto_team(PlayerState& s);
     static bool preset_slot_ok(const PlayerState& s, int64_t slot);
     static Action<bool> save_team_preset(PlayerState& s, int64_t slot);
@@ -244,6 +248,14 @@ class PlayerRules {
     // "+%s gemmes" and "Cadeau envoyé à %d joueur%s.", empty for none.
     static std::string gems_added_text(int64_t gems);
     static std::string gift_sent_text(int64_t sent);
+
+    // The steps of every offline start, and of a new account's first state on the server: the
+    // quest periods of the day, every starter hero (and the starter team when the team is empty),
+    // the starter gear once, and the pioneer title while the shop is in its free beta.
+    static void start_run(PlayerState& s, const Clock& clock);
+    // A new game: the fields of an empty save repaired (a fresh idle chest from now), then the
+    // steps of a start.
+    static void new_game(PlayerState& s, const Clock& clock);
 
     // Shared steps of progress.
     // Renews the quest periods of the game day; true when they changed (save then).

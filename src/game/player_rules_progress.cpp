@@ -1,11 +1,28 @@
 // The shared steps of progress that the actions call: the quest periods, event points of a won
 // fight with their milestone rewards, and titles.
 
+#include "core/packaged_files.h"
 #include "game/player_rules.h"
 #include "game/rule_books.h"
+#include "game/save_data.h"
 #include "rules/event_config.h"
 
 namespace ardanel {
+
+void PlayerRules::start_run(PlayerState& s, const Clock& clock) {
+    const PeriodKeys keys = QuestSystem::period_keys(clock, static_cast<int>(s.day_offset));
+    s.quests->refresh(keys.day, keys.week);
+    give_starters(s);
+    give_starter_gear(s);
+    // Players of the free beta shop get the pioneer title.
+    if (get_bool(PackagedFiles::data("shop"), "beta_free", false)) grant_title(s, "pionnier");
+}
+
+void PlayerRules::new_game(PlayerState& s, const Clock& clock) {
+    s.load_save(
+        SaveData::repair(Record::object(), SaveContext{s.heroes_by_id, clock.unix_seconds()}));
+    start_run(s, clock);
+}
 
 bool PlayerRules::refresh_quests(PlayerState& s, ActionContext& ctx) {
     const PeriodKeys keys = QuestSystem::period_keys(ctx.clock, static_cast<int>(s.day_offset));

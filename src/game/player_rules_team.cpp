@@ -63,6 +63,35 @@ Action<bool> PlayerRules::toggle_team(PlayerState& s, const std::string& id) {
     return _replace_team(s, toggled_team(s, id));
 }
 
+Record PlayerRules::checked_team(const PlayerState& s, const Record& ids) {
+    if (!ids.is_array() || ids.empty() || static_cast<int>(ids.size()) > PlayerState::TEAM_SIZE)
+        return Record();
+    Record team = Record::array();
+    for (const Record& id : ids) {
+        if (!id.is_string() || !s.owns(id.get<std::string>()) || _in(team, id.get<std::string>()))
+            return Record();
+        team.push_back(id);
+    }
+    return team;
+}
+
+Action<bool> PlayerRules::set_team(PlayerState& s, const Record& ids) {
+    return _replace_team(s, checked_team(s, ids));
+}
+
+Action<bool> PlayerRules::set_defense(PlayerState& s, const Record& ids) {
+    Action<bool> out;
+    Record next = checked_team(s, ids);
+    if (next.is_null()) {
+        out.refuse();
+        return out;
+    }
+    s.defense = std::move(next);
+    out.value = true;
+    out.done();
+    return out;
+}
+
 Action<bool> PlayerRules::auto_team(PlayerState& s) {
     const Record units = s.owned_units();
     Record chosen = Record::array();

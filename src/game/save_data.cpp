@@ -46,8 +46,8 @@ int64_t _clamp(int64_t v, int64_t lo, int64_t hi) {
 Record _item(const Record& stored) {
     Record item = stored;
     item["locked"] = get_bool(stored, "locked", false);
-    item["rarity"] = get_int(stored, "rarity", 3);
-    item["level"] = get_int(stored, "level", 0);
+    item["rarity"] = get_count(stored, "rarity", 3);
+    item["level"] = get_count(stored, "level", 0);
     // One entry per socket, a rune uid or "" for an empty one.
     Record sockets = Record::array();
     for (const Record& v : get_array(stored, "runes")) sockets.push_back(v.is_string() ? v : "");
@@ -60,7 +60,7 @@ Record _item(const Record& stored) {
 Record _rune(const Record& stored) {
     Record rune = stored;
     rune["locked"] = get_bool(stored, "locked", false);
-    rune["rarity"] = get_int(stored, "rarity", 3);
+    rune["rarity"] = get_count(stored, "rarity", 3);
     return rune;
 }
 
@@ -101,7 +101,7 @@ void _read_heroes(const Record& s, const SaveContext& ctx, Record& out) {
     Record collection = Record::object();
     const Record& stored = get_object(s, "collection");
     for (auto it = stored.begin(); it != stored.end(); ++it) {
-        if (ctx.heroes_by_id.contains(it.key())) collection[it.key()] = to_int(it.value(), 1);
+        if (ctx.heroes_by_id.contains(it.key())) collection[it.key()] = clamp_count(to_int(it.value(), 1));
     }
     const int64_t top = AwakeningConfig::max_awakening();
     Record awakening = Record::object(), dupes = Record::object();
@@ -136,19 +136,19 @@ void _read_heroes(const Record& s, const SaveContext& ctx, Record& out) {
     out["team_preset_names"] = StrategyConfig::clean_names(get_value(s, "team_preset_names"));
     out["team_presets"] = std::move(presets);
     out["collection"] = std::move(collection);
-    out["stones"] = get_int(s, "stones", 0);
+    out["stones"] = get_count(s, "stones", 0);
     out["awakening"] = std::move(awakening);
     out["dupes"] = std::move(dupes);
     out["levels"] = std::move(levels);
     out["team"] = std::move(team);
-    out["stages_cleared"] = get_int(s, "stages_cleared", 0);
+    out["stages_cleared"] = get_count(s, "stages_cleared", 0);
 }
 
 Record _afk(const Record& stored, int64_t now) {
     if (!get_value(stored, "since").is_number()) return AfkConfig::new_state(now);
-    return Record{{"since", get_int(stored, "since", now)},
+    return Record{{"since", get_amount(stored, "since", now)},
                   {"quick_day", get_string(stored, "quick_day")},
-                  {"quick_used", get_int(stored, "quick_used", 0)}};
+                  {"quick_used", get_count(stored, "quick_used", 0)}};
 }
 
 }  // namespace
@@ -167,18 +167,18 @@ Record SaveData::repair(const Record& raw, const SaveContext& ctx) {
     for (const std::string_view key : KEYS) out[std::string(key)] = nullptr;
 
     for (const char* key : {"gems", "tickets", "gold", "shards", "potions"}) {
-        out[key] = get_int(s, key, 0);
+        out[key] = get_count(s, key, 0);
     }
     const std::string camp = get_string(s, "camp");
     out["camp"] = CombatConfig::is_camp(camp) ? camp : "";
-    out["camp_changes"] = get_int(s, "camp_changes", 0);
+    out["camp_changes"] = get_count(s, "camp_changes", 0);
     _read_gear(s, out);
     out["story"] = _texts(s, "story");
     const Record& tower = get_object(s, "tower");
-    out["tower"] = Record{{"best", get_int(tower, "best", 0)},
+    out["tower"] = Record{{"best", get_count(tower, "best", 0)},
                           {"keys_day", get_string(tower, "keys_day")},
-                          {"keys_used", get_int(tower, "keys_used", 0)},
-                          {"bonus", get_int(tower, "bonus", 0)}};
+                          {"keys_used", get_count(tower, "keys_used", 0)},
+                          {"bonus", get_count(tower, "bonus", 0)}};
     _read_heroes(s, ctx, out);
     // Gear worn by a hero the save no longer holds goes back to the bag, where it can be seen.
     for (Record& item : out["items"]) {
@@ -194,7 +194,8 @@ Record SaveData::repair(const Record& raw, const SaveContext& ctx) {
     out["afk"] = _afk(get_value(s, "afk"), ctx.now);
     out["gacha"] = get_object(s, "gacha");
     out["quests"] = get_object(s, "quests");
-    out["day_offset"] = get_int(s, "day_offset", 0);
+    // The rules count the shifted day in an int.
+    out["day_offset"] = std::clamp<int64_t>(get_int(s, "day_offset", 0), INT32_MIN, INT32_MAX);
     out["avatar"] = CosmeticConfig::clean(get_object(s, "avatar"));
     out["avatar_custom"] = get_bool(s, "avatar_custom", false);
     out["cosmetics"] = _texts(s, "cosmetics");

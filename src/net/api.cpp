@@ -169,19 +169,33 @@ QCoro::Task<ApiResult> Api::_send(std::string method, std::string path,
         sent->abort();
     });
     limit.start(_timeout_ms);
+    // Nor may an answer grow without bound: past the cap it is broken off. (The timer is the
+    // context: the connection ends with this call, even if the reply outlives it.)
+    bool too_long = false;
+    QObject::connect(sent, &QNetworkReply::downloadProgress, &limit,
+                     [sent, &too_long](qint64 received, qint64 total) {
+                         if (received > MAX_ANSWER_BYTES || total > MAX_ANSWER_BYTES) {
+                             too_long = true;
+                             sent->abort();
+                         }
+                     });
     co_await sent;
     limit.stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timed_out || !status.isValid() || _transport_error(reply->error())) {
+    if (timed_out || too_long || !status.isValid() || _transport_error(reply->error())) {
         co_return _failure(0, ERROR_NO_ANSWER);
     }
     const int code = status.toInt();
     const QByteArray text = reply->readAll();
+    // An answer too long or nested too deep to read safely is no answer: nothing of it applies.
+    bool over_limit = false;
     Record data =
         text.isEmpty()
             ? Record::object()
-            : parse_json(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+            : parse_json(std::string_view(text.constData(), static_cast<size_t>(text.size())),
+                         {.bytes = static_cast<size_t>(MAX_ANSWER_BYTES)}, &over_limit);
+    if (over_limit) co_return _failure(0, ERROR_NO_ANSWER);
     if (!data.is_object()) data = Record::object();
 
     if (code >= 200 && code <= 299) {

@@ -29,6 +29,8 @@ class Api : public QObject {
     static constexpr const char* SERVER_CONFIG = "data/server.json";
     static constexpr const char* SESSION_PATH = "session.json";
     static constexpr double TIMEOUT = 15.0;
+    // An answer body longer than this is broken off and counts as no answer.
+    static constexpr qint64 MAX_ANSWER_BYTES = 16LL * 1024 * 1024;
 
     static constexpr const char* ERROR_NOT_STARTED = "Impossible de contacter le serveur.";
     static constexpr const char* ERROR_NO_ANSWER = "Serveur injoignable. Vérifie ta connexion.";

@@ -57,12 +57,12 @@ Record AfkConfig::rate(int64_t stages_cleared) {
 Record AfkConfig::loot(int64_t stages_cleared, int64_t seconds, std::string_view day) {
     seconds = std::max<int64_t>(0, seconds);
     const Record per_hour = rate(stages_cleared);
-    const int64_t gold = floor_div(get_int(per_hour, "gold", 0) * seconds, HOUR);
-    const int64_t potions = floor_div(get_int(per_hour, "potions", 0) * seconds, HOUR);
+    const int64_t gold = floor_div(sat_mul(get_int(per_hour, "gold", 0), seconds), HOUR);
+    const int64_t potions = floor_div(sat_mul(get_int(per_hour, "potions", 0), seconds), HOUR);
     int64_t shards = 0;
     const int64_t every = get_int(cfg(), "shard_every_hours", 0);
     if (every > 0 && stages_cleared >= get_int(cfg(), "shards_from_stage", 0)) {
-        shards = seconds / (every * HOUR);
+        shards = seconds / sat_mul(every, HOUR);
     }
     return Record{
         {"gold", trunc_to_int(static_cast<double>(gold) * EventConfig::mult(day, "or"))},
@@ -71,23 +71,23 @@ Record AfkConfig::loot(int64_t stages_cleared, int64_t seconds, std::string_view
 }
 
 int64_t AfkConfig::cap_seconds() {
-    return std::max<int64_t>(0, get_int(cfg(), "cap_hours", 0)) * HOUR;
+    return sat_mul(std::max<int64_t>(0, get_int(cfg(), "cap_hours", 0)), HOUR);
 }
 
 int64_t AfkConfig::elapsed(const Record& state, int64_t at) {
     const Record& since = get_value(state, "since");
     const int64_t start = since.is_number() ? floor_to_int(to_double(since)) : 0;
-    return std::clamp<int64_t>(at - start, 0, cap_seconds());
+    return std::clamp<int64_t>(sat_sub(at, start), 0, cap_seconds());
 }
 
 int64_t AfkConfig::quick_left(const Record& state, std::string_view day) {
     const int64_t used =
-        get_string(state, "quick_day") == day ? get_int(state, "quick_used", 0) : 0;
-    return std::max<int64_t>(0, get_int(cfg(), "quick_per_day", 0) - used);
+        get_string(state, "quick_day") == day ? get_count(state, "quick_used", 0) : 0;
+    return std::max<int64_t>(0, sat_sub(get_int(cfg(), "quick_per_day", 0), used));
 }
 
 int64_t AfkConfig::quick_seconds() {
-    return get_int(cfg(), "quick_hours", 0) * HOUR;
+    return sat_mul(get_int(cfg(), "quick_hours", 0), HOUR);
 }
 
 bool AfkConfig::is_empty(const Record& reward) {

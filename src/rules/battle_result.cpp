@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "battle_record_draft.h"
 #include "battle_sim.h"
 
 namespace ardanel {
@@ -35,18 +36,6 @@ Record::object_t& _object(Record& r, size_t n) {
     auto& members = r.get_ref<Record::object_t&>();
     members.reserve(n);
     return members;
-}
-
-std::string_view _eff_text(HitEffect e) {
-    switch (e) {
-        case HitEffect::Strong:
-            return "fort";
-        case HitEffect::Weak:
-            return "faible";
-        case HitEffect::None:
-            break;
-    }
-    return "";
 }
 
 Record _snapshot_record(std::span<const UnitSnapshot> rows) {
@@ -92,7 +81,7 @@ void _event_record(const BattleResult& result, const BattleEvent& e, Record& r) 
             m.emplace_back(k.unit, e.unit);
             m.emplace_back(k.amount, e.amount);
             m.emplace_back(k.absorbed, e.absorbed);
-            m.emplace_back(k.eff, _eff_text(e.eff));
+            m.emplace_back(k.eff, BattleDraft::eff_text(e.eff));
             break;
         case BattleEventType::Heal:
             m.emplace_back(k.src, e.src);
@@ -123,43 +112,13 @@ void _event_record(const BattleResult& result, const BattleEvent& e, Record& r) 
     }
 }
 
-int32_t _int32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 // A snapshot row read in one pass over its keys; a missing or unreadable key reads as 0.
 UnitSnapshot _snapshot_row(const Record& row) {
-    const Keys& k = _keys();
     UnitSnapshot s;
     for (const auto& [key, value] : row.get_ref<const Record::object_t&>()) {
-        const int64_t v = to_int(value);
-        if (key == k.row[0]) {
-            s.hp = v;
-        } else if (key == k.row[1]) {
-            s.max_hp = v;
-        } else if (key == k.row[2]) {
-            s.shield = v;
-        } else if (key == k.row[3]) {
-            s.energy = _int32(v);
-        } else if (key == k.row[4]) {
-            s.stun = _int32(v);
-        } else if (key == k.row[5]) {
-            s.taunt = _int32(v);
-        } else if (key == k.row[6]) {
-            s.burn = _int32(v);
-        } else if (key == k.row[7]) {
-            s.wound = _int32(v);
-        }
+        BattleDraft::set_row(s, BattleDraft::row_index(key), to_int(value));
     }
     return s;
-}
-
-BattleWinner _winner_of(const std::string& text) {
-    if (text == "player") return BattleWinner::Player;
-    if (text == "enemy") return BattleWinner::Enemy;
-    if (text == "timeout") return BattleWinner::Timeout;
-    return BattleWinner::None;
 }
 
 }  // namespace
@@ -223,102 +182,258 @@ Record BattleResult::to_record() const {
     return out;
 }
 
+int BattleDraft::type_of(std::string_view text) {
+    const auto found = std::find(EVENT_TYPES.begin(), EVENT_TYPES.end(), text);
+    return found == EVENT_TYPES.end() ? -1 : static_cast<int>(found - EVENT_TYPES.begin());
+}
+
+int32_t BattleDraft::int32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+std::string_view BattleDraft::eff_text(HitEffect e) {
+    switch (e) {
+        case HitEffect::Strong:
+            return "fort";
+        case HitEffect::Weak:
+            return "faible";
+        case HitEffect::None:
+            break;
+    }
+    return "";
+}
+
+int BattleDraft::row_index(std::string_view key) {
+    // By length first: every row of every snapshot names all eight.
+    switch (key.size()) {
+        case 2:
+            return key == "hp" ? 0 : -1;
+        case 4:
+            return key == "stun" ? 4 : key == "burn" ? 6 : -1;
+        case 5:
+            return key == "taunt" ? 5 : key == "wound" ? 7 : -1;
+        case 6:
+            return key == "max_hp" ? 1 : key == "shield" ? 2 : key == "energy" ? 3 : -1;
+        default:
+            return -1;
+    }
+}
+
+void BattleDraft::set_row(UnitSnapshot& s, int index, int64_t v) {
+    switch (index) {
+        case 0:
+            s.hp = v;
+            break;
+        case 1:
+            s.max_hp = v;
+            break;
+        case 2:
+            s.shield = v;
+            break;
+        case 3:
+            s.energy = int32(v);
+            break;
+        case 4:
+            s.stun = int32(v);
+            break;
+        case 5:
+            s.taunt = int32(v);
+            break;
+        case 6:
+            s.burn = int32(v);
+            break;
+        case 7:
+            s.wound = int32(v);
+            break;
+        default:
+            break;
+    }
+}
+
+HitEffect BattleDraft::eff_of(std::string_view text) {
+    if (text == "fort") return HitEffect::Strong;
+    if (text == "faible") return HitEffect::Weak;
+    return HitEffect::None;
+}
+
+BattleWinner BattleDraft::winner_of(std::string_view text) {
+    if (text == "player") return BattleWinner::Player;
+    if (text == "enemy") return BattleWinner::Enemy;
+    if (text == "timeout") return BattleWinner::Timeout;
+    return BattleWinner::None;
+}
+
+void BattleDraft::begin_snapshot(BattleEvent& e) {
+    e.ref = static_cast<int32_t>(result.snapshots.size());
+    e.n = 0;
+    ++snapshot_count;
+}
+
+void BattleDraft::add_row(BattleEvent& e, const UnitSnapshot* row) {
+    if (static_cast<size_t>(e.n) < MAX_UNITS) {
+        result.snapshots.push_back(row ? *row : UnitSnapshot{});
+        row_given.push_back(row != nullptr);
+    }
+    ++e.n;
+}
+
+BattleResult BattleDraft::finish() && {
+    BattleResult r = std::move(result);
+    // The battle's size: its units, or else the first snapshot's rows; at most 16 a side.
+    size_t n = units_given ? r.units.size() : 0;
+    if (!units_given && first_rows > 0) n = static_cast<size_t>(first_rows);
+    n = std::min(n, MAX_UNITS);
+    const int64_t side = std::min<int64_t>(static_cast<int64_t>(n), MAX_SIDE);
+    if (r.attackers) r.attackers = std::clamp<int64_t>(attackers_read, 0, side);
+    n = std::min(n, static_cast<size_t>(std::clamp<int64_t>(r.player_count(), 0, side) + MAX_SIDE));
+    if (units_given && r.units.size() > n) {
+        r.units.erase(r.units.begin() + static_cast<std::ptrdiff_t>(n), r.units.end());
+    }
+    r.unit_count = static_cast<int32_t>(n);
+    const auto inside = [n](int16_t i) { return i >= 0 && static_cast<size_t>(i) < n; };
+
+    std::vector<UnitSnapshot> rows = std::move(r.snapshots);
+    std::vector<std::string> texts = std::move(r.texts);
+    r.snapshots.clear();
+    r.texts.clear();
+    r.snapshots.reserve(snapshot_count * n);
+    std::vector<UnitSnapshot> last(n);  // a row missing from a snapshot keeps the unit's state
+    size_t kept = 0;
+    for (BattleEvent e : r.events) {
+        bool keep = true;
+        switch (e.type) {
+            case BattleEventType::Start:
+            case BattleEventType::Round:
+            case BattleEventType::End:
+                break;
+            case BattleEventType::Snapshot: {
+                const auto first = static_cast<size_t>(e.ref);
+                const size_t stored = std::min(static_cast<size_t>(e.n), MAX_UNITS);
+                e.ref = static_cast<int32_t>(r.snapshots.size());
+                for (size_t i = 0; i < n; ++i) {
+                    if (i < stored && row_given[first + i]) last[i] = rows[first + i];
+                    r.snapshots.push_back(last[i]);
+                }
+                e.n = 0;
+                break;
+            }
+            case BattleEventType::Action:
+                keep = inside(e.unit);
+                if (keep && e.skill) {
+                    const auto text = static_cast<size_t>(e.ref);
+                    e.ref = static_cast<int32_t>(r.texts.size());
+                    r.texts.push_back(std::move(texts[text]));
+                } else {
+                    e.ref = -1;
+                }
+                break;
+            case BattleEventType::Damage:
+            case BattleEventType::Heal:
+                keep = inside(e.unit) && inside(e.src);
+                break;
+            default:  // every other event names its unit
+                keep = inside(e.unit);
+                break;
+        }
+        if (keep) r.events[kept++] = e;
+    }
+    r.events.resize(kept);
+    return r;
+}
+
 BattleResult BattleResult::from_record(const Record& rec) {
-    BattleResult r;
-    r.winner = _winner_of(get_string(rec, "winner"));
-    r.rounds = _int32(get_int(rec, "rounds"));
+    BattleDraft d;
+    BattleResult& r = d.result;
+    r.winner = BattleDraft::winner_of(get_string(rec, "winner"));
+    r.rounds = BattleDraft::int32(get_int(rec, "rounds"));
     r.attacker_power = get_int(rec, "attacker_power");
     r.required_power = get_int(rec, "required_power");
     r.power_guaranteed = get_bool(rec, "power_guaranteed", false);
     r.power_assisted = get_bool(rec, "power_assisted", false);
     const Record& units = get_value(rec, "units");
-    if (units.is_array()) r.units = units;
+    if (units.is_array()) {
+        d.units_given = true;
+        // Only the units a battle can hold are copied.
+        const auto& list = units.get_ref<const Record::array_t&>();
+        const auto n = static_cast<std::ptrdiff_t>(std::min(list.size(), BattleDraft::MAX_UNITS));
+        r.units = Record::array();
+        r.units.get_ref<Record::array_t&>().assign(list.begin(), list.begin() + n);
+    }
     const Record& attackers = get_value(rec, "attackers");
-    if (attackers.is_number()) r.attackers = get_int(rec, "attackers");
+    if (attackers.is_number()) {
+        r.attackers = 0;
+        d.attackers_read = to_int(attackers);
+    }
 
     const Record& events = get_array(rec, "events");
-    // The battle's size: its units, or else the first snapshot's rows.
-    size_t n = units.is_array() ? units.size() : 0;
-    if (n == 0) {
-        for (const Record& e : events) {
-            if (get_string(e, "type") == "snapshot") {
-                n = get_array(e, "units").size();
-                break;
-            }
-        }
-    }
-    n = std::min<size_t>(n, static_cast<size_t>(std::numeric_limits<int16_t>::max()));
-    r.unit_count = static_cast<int32_t>(n);
-    const auto index_of = [n](const Record& e, std::string_view key, int16_t& out) {
-        const int64_t v = get_int(e, key, -1);
-        if (v < 0 || static_cast<size_t>(v) >= n) return false;
-        out = static_cast<int16_t>(v);
-        return true;
-    };
-
-    std::vector<UnitSnapshot> last(n);  // a row missing from a snapshot keeps the unit's state
-    r.events.reserve(events.size());
+    r.events.reserve(std::min(events.size(), BattleDraft::MAX_EVENTS));
     for (const Record& rec_e : events) {
-        const std::string type = get_string(rec_e, "type");
-        const auto found = std::find(EVENT_TYPES.begin(), EVENT_TYPES.end(), type);
-        if (found == EVENT_TYPES.end()) continue;
+        const int type = BattleDraft::type_of(get_string(rec_e, "type"));
+        if (type < 0) continue;
         BattleEvent e;
-        e.type = static_cast<BattleEventType>(found - EVENT_TYPES.begin());
-        bool keep = true;
+        e.type = static_cast<BattleEventType>(type);
+        if (!d.room(e.type)) continue;
         switch (e.type) {
             case BattleEventType::Start:
                 break;
             case BattleEventType::Snapshot: {
                 const Record& rows = get_array(rec_e, "units");
-                e.ref = static_cast<int32_t>(r.snapshots.size());
-                for (size_t i = 0; i < n; ++i) {
-                    if (i < rows.size() && rows[i].is_object()) last[i] = _snapshot_row(rows[i]);
-                    r.snapshots.push_back(last[i]);
+                d.begin_snapshot(e);
+                for (const Record& row : rows) {
+                    if (static_cast<size_t>(e.n) >= BattleDraft::MAX_UNITS) {
+                        e.n = static_cast<int32_t>(std::min<size_t>(rows.size(), INT32_MAX));
+                        break;
+                    }
+                    if (row.is_object()) {
+                        const UnitSnapshot s = _snapshot_row(row);
+                        d.add_row(e, &s);
+                    } else {
+                        d.add_row(e, nullptr);
+                    }
                 }
+                if (d.first_rows < 0) d.first_rows = static_cast<int64_t>(rows.size());
                 break;
             }
             case BattleEventType::Round:
-                e.n = _int32(get_int(rec_e, "n"));
+                e.n = BattleDraft::int32(get_int(rec_e, "n"));
                 break;
             case BattleEventType::Action:
-                keep = index_of(rec_e, "unit", e.unit);
+                e.unit = BattleDraft::index(get_int(rec_e, "unit", -1));
                 e.skill = get_bool(rec_e, "skill", false);
-                if (keep && e.skill) {
+                if (e.skill) {
                     e.ref = static_cast<int32_t>(r.texts.size());
                     r.texts.push_back(get_string(rec_e, "skill_name"));
                 }
                 break;
             case BattleEventType::Damage:
             case BattleEventType::Heal:
-                keep = index_of(rec_e, "unit", e.unit) && index_of(rec_e, "src", e.src);
+                e.unit = BattleDraft::index(get_int(rec_e, "unit", -1));
+                e.src = BattleDraft::index(get_int(rec_e, "src", -1));
                 e.amount = get_int(rec_e, "amount");
                 e.absorbed = e.type == BattleEventType::Damage ? get_int(rec_e, "absorbed") : 0;
-                if (const std::string eff = get_string(rec_e, "eff"); eff == "fort") {
-                    e.eff = HitEffect::Strong;
-                } else if (eff == "faible") {
-                    e.eff = HitEffect::Weak;
-                }
+                e.eff = BattleDraft::eff_of(get_string(rec_e, "eff"));
                 break;
             case BattleEventType::Status: {
-                keep = index_of(rec_e, "unit", e.unit);
+                e.unit = BattleDraft::index(get_int(rec_e, "unit", -1));
                 const std::string status = get_string(rec_e, "status");
-                keep = keep && (status == "burn" || status == "wound");
+                if (status != "burn" && status != "wound") continue;
                 e.status = status == "wound" ? BattleStatus::Wound : BattleStatus::Burn;
                 break;
             }
             case BattleEventType::End:
-                e.winner = _winner_of(get_string(rec_e, "winner"));
-                e.n = _int32(get_int(rec_e, "rounds"));
+                e.winner = BattleDraft::winner_of(get_string(rec_e, "winner"));
+                e.n = BattleDraft::int32(get_int(rec_e, "rounds"));
                 break;
             default:  // every other event names its unit, some with an amount
-                keep = index_of(rec_e, "unit", e.unit);
+                e.unit = BattleDraft::index(get_int(rec_e, "unit", -1));
                 e.amount = get_int(rec_e, "amount");
                 e.absorbed = get_int(rec_e, "absorbed");
                 break;
         }
-        if (keep) r.events.push_back(e);
+        r.events.push_back(e);
     }
-    return r;
+    return std::move(d).finish();
 }
 
 }  // namespace ardanel

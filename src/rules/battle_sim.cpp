@@ -185,13 +185,13 @@ const BattleKit& _find(const KitMap& map, std::string_view key, const BattleKit&
 
 BattleSim::BattleSim(const Record& player_team, const Record& enemy_team, uint64_t seed, int rounds,
                      bool guarantee)
-    : _own_rng(std::make_unique<SeededRng>(seed)), _rng(_own_rng.get()) {
+    : _own_rng(seed) {
     _setup(player_team, enemy_team, rounds, guarantee);
 }
 
 BattleSim::BattleSim(const Record& player_team, const Record& enemy_team, Rng& rng, int rounds,
                      bool guarantee)
-    : _rng(&rng) {
+    : _scripted(&rng) {
     _setup(player_team, enemy_team, rounds, guarantee);
 }
 
@@ -204,6 +204,7 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
     _max_rounds = rounds > 0 ? rounds : CombatConfig::MAX_ROUNDS;
     _kits = _kit_catalogue();
     _units.reserve(players.size() + enemies.size());
+    _states.reserve(players.size() + enemies.size());  // the units point into it
     _order.reserve(players.size() + enemies.size());
     _foes.reserve(players.size() + enemies.size());
     // Each side's power as StageData::team_power counts it, from the stats read here.
@@ -235,6 +236,7 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
 
 UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_max) {
     Unit u;
+    u.st = &_states.emplace_back();
     u.idx = static_cast<int16_t>(_units.size());
     u.side = side;
     // One pass over the unit's keys: a battle unit holds a dozen, and looking each up by name
@@ -261,7 +263,7 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
 
     const UnitStats stats =
         CombatConfig::stats_from(stats_rec->is_object() ? *stats_rec : empty_object());
-    u.max_hp = u.hp = stats.hp;
+    u.st->max_hp = u.st->hp = stats.hp;
     u.atk = stats.atk;
     u.def = stats.def;
     u.spd = stats.spd;
@@ -278,10 +280,14 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
         const auto [heal_pct, dmg_pct, kill_energy, start_energy] = _pick<BATTLE_BONUS_KEYS>(bonus);
         u.heal_mult *= 1.0 + to_double(*heal_pct) / 100.0;
         u.dmg_mult *= 1.0 + to_double(*dmg_pct) / 100.0;
-        u.kill_energy += to_int(*kill_energy);
-        u.start_energy = std::min<int64_t>(ENERGY_MAX, u.start_energy + to_int(*start_energy));
+        // Bonuses from outside are clamped before they are added.
+        const auto amount = [](const Record* v) {
+            return std::clamp<int64_t>(to_int(*v), -OUTSIDE_MAX, OUTSIDE_MAX);
+        };
+        u.kill_energy += amount(kill_energy);
+        u.start_energy = std::min<int64_t>(ENERGY_MAX, u.start_energy + amount(start_energy));
     }
-    u.energy = _clamp_energy(u.start_energy + u.kit->start_energy);
+    u.st->energy = _clamp_energy(u.start_energy + u.kit->start_energy);
 
     // The role's default skill, then the kit's keys over it.
     static const std::array<BattleKit, 5> defaults = [] {
@@ -309,7 +315,7 @@ void BattleSim::_snapshot() {
     BattleEvent& e = _log(BattleEventType::Snapshot);
     const size_t first = _result.snapshots.size();
     e.ref = static_cast<int32_t>(first);
-    _result.snapshots.insert(_result.snapshots.end(), _units.begin(), _units.end());
+    _result.snapshots.insert(_result.snapshots.end(), _states.begin(), _states.end());
 }
 
 BattleResult BattleSim::run() {
@@ -362,20 +368,20 @@ BattleResult BattleSim::run() {
 }
 
 void BattleSim::_turn(Unit& u) {
-    if (u.burn > 0) {
+    if (u.st->burn > 0) {
         const bool rescued_before = _rescue_flag;
         _burn_tick(u);
         if (!u.alive() || (_rescue_flag && !rescued_before)) return;
     }
-    if (u.wound > 0) --u.wound;
-    if (u.kit->regen) _heal(u, u, trunc_to_int(static_cast<double>(u.max_hp) * *u.kit->regen));
-    if (u.stun > 0) {
-        --u.stun;
+    if (u.st->wound > 0) --u.st->wound;
+    if (u.kit->regen) _heal(u, u, trunc_to_int(static_cast<double>(u.st->max_hp) * *u.kit->regen));
+    if (u.st->stun > 0) {
+        --u.st->stun;
         _log(BattleEventType::Stunned, u.idx);
         return;
     }
-    if (u.taunt > 0) --u.taunt;
-    if (u.energy >= ENERGY_MAX) {
+    if (u.st->taunt > 0) --u.st->taunt;
+    if (u.st->energy >= ENERGY_MAX) {
         _skill(u);
     } else {
         _basic_attack(u);
@@ -387,19 +393,19 @@ void BattleSim::_turn(Unit& u) {
     int64_t weight = 0;
     for (const Unit& f : _side(1 - u.side)) {
         if (!f.alive()) continue;
-        taunting += f.taunt > 0 ? 1 : 0;
+        taunting += f.st->taunt > 0 ? 1 : 0;
         weight += f.role == Role::Tank ? CombatConfig::TANK_TARGET_WEIGHT : 1;
     }
     if (weight == 0) return nullptr;
     if (taunting > 0) {
-        int64_t pick = _rng->randi_range(0, taunting - 1);
+        int64_t pick = _randi_range(0, taunting - 1);
         for (Unit& f : _side(1 - u.side)) {
-            if (!f.alive() || f.taunt <= 0) continue;
+            if (!f.alive() || f.st->taunt <= 0) continue;
             if (pick-- == 0) return &f;
         }
         return nullptr;
     }
-    int64_t roll = _rng->randi_range(1, weight);
+    int64_t roll = _randi_range(1, weight);
     for (Unit& f : _side(1 - u.side)) {
         if (!f.alive()) continue;
         roll -= f.role == Role::Tank ? CombatConfig::TANK_TARGET_WEIGHT : 1;
@@ -417,7 +423,7 @@ void BattleSim::_basic_attack(Unit& u) {
     if (target->alive() && k.basic_drain) _change_energy(*target, -*k.basic_drain);
     if (k.basic_heal) {
         Unit* ally = _most_hurt(u.side);
-        if (ally && ally->hp < ally->max_hp) {
+        if (ally && ally->st->hp < ally->st->max_hp) {
             _heal(u, *ally, trunc_to_int(static_cast<double>(u.atk) * *k.basic_heal * u.heal_mult));
         }
     }
@@ -425,11 +431,11 @@ void BattleSim::_basic_attack(Unit& u) {
         Unit* poorest = nullptr;
         for (Unit& a : _side(u.side)) {
             if (a.idx == u.idx || !a.alive()) continue;
-            if (!poorest || a.energy < poorest->energy) poorest = &a;
+            if (!poorest || a.st->energy < poorest->st->energy) poorest = &a;
         }
         if (poorest) _change_energy(*poorest, *k.basic_energy);
     }
-    u.energy = std::min<int64_t>(ENERGY_MAX, u.energy + CombatConfig::ENERGY_PER_ACTION);
+    u.st->energy = std::min<int64_t>(ENERGY_MAX, u.st->energy + CombatConfig::ENERGY_PER_ACTION);
 }
 
 BattleSim::Unit* BattleSim::_most_hurt(int side) {
@@ -437,7 +443,7 @@ BattleSim::Unit* BattleSim::_most_hurt(int side) {
     double best_ratio = 0.0;
     for (Unit& a : _side(side)) {
         if (!a.alive()) continue;
-        const double ratio = static_cast<double>(a.hp) / static_cast<double>(a.max_hp);
+        const double ratio = static_cast<double>(a.st->hp) / static_cast<double>(a.st->max_hp);
         if (!best || ratio < best_ratio) {
             best = &a;
             best_ratio = ratio;
@@ -450,30 +456,30 @@ BattleSim::Unit* BattleSim::_weakest_foe(const Unit& u) {
     Unit* best = nullptr;
     for (Unit& f : _side(1 - u.side)) {
         if (!f.alive()) continue;
-        if (!best || f.hp < best->hp) best = &f;
+        if (!best || f.st->hp < best->st->hp) best = &f;
     }
     return best;
 }
 
 bool BattleSim::_rescue(Unit& tgt, int64_t& dmg) {
-    if (!_result.power_guaranteed || tgt.side != 0 || dmg - tgt.shield < tgt.hp || _alive[0] != 1) {
+    if (!_result.power_guaranteed || tgt.side != 0 || dmg - tgt.st->shield < tgt.st->hp || _alive[0] != 1) {
         return false;
     }
-    dmg = tgt.shield + tgt.hp - 1;
+    dmg = tgt.st->shield + tgt.st->hp - 1;
     _rescue_flag = true;
     return true;
 }
 
 void BattleSim::_take(Unit& tgt, int64_t dmg, int64_t& absorbed) {
-    absorbed = std::min(tgt.shield, dmg);
-    tgt.shield -= absorbed;
-    tgt.hp = std::max<int64_t>(0, tgt.hp - (dmg - absorbed));
+    absorbed = std::min(tgt.st->shield, dmg);
+    tgt.st->shield -= absorbed;
+    tgt.st->hp = std::max<int64_t>(0, tgt.st->hp - (dmg - absorbed));
 }
 
 void BattleSim::_die(Unit& u) {
     --_alive[u.side];
-    u.shield = 0;
-    u.stun = u.taunt = u.burn = u.wound = 0;
+    u.st->shield = 0;
+    u.st->stun = u.st->taunt = u.st->burn = u.st->wound = 0;
     u.burn_dmg = 0;
     _log(BattleEventType::Death, u.idx);
 }
@@ -483,16 +489,16 @@ void BattleSim::_hit(Unit& src, Unit& tgt, double mult, bool is_counter) {
     const double elem = wheel.mod;
     double raw = static_cast<double>(src.atk) * mult * 100.0 /
                  (CombatConfig::DEF_SCALE + static_cast<double>(tgt.def));
-    if (tgt.hp == tgt.max_hp) raw *= src.kit->full_hp_damage;
-    if (src.hp * 2 <= src.max_hp) raw *= src.kit->rage;
+    if (tgt.st->hp == tgt.st->max_hp) raw *= src.kit->full_hp_damage;
+    if (src.st->hp * 2 <= src.st->max_hp) raw *= src.kit->rage;
     raw *= tgt.kit->incoming;
     if (tgt.role == Role::Tank) raw *= src.kit->vs_tank;
-    const double r = 0.95 + _rng->randf() * 0.1;
+    const double r = 0.95 + _randf() * 0.1;
     int64_t dmg = std::max<int64_t>(1, round_half_away(raw * elem * r * src.dmg_mult));
     _rescue(tgt, dmg);
     int64_t absorbed = 0;
     _take(tgt, dmg, absorbed);
-    tgt.energy = std::min<int64_t>(ENERGY_MAX, tgt.energy + CombatConfig::ENERGY_WHEN_HIT);
+    tgt.st->energy = std::min<int64_t>(ENERGY_MAX, tgt.st->energy + CombatConfig::ENERGY_WHEN_HIT);
     BattleEvent& e = _log(BattleEventType::Damage, tgt.idx);
     e.src = src.idx;
     e.amount = dmg;
@@ -501,7 +507,7 @@ void BattleSim::_hit(Unit& src, Unit& tgt, double mult, bool is_counter) {
     if (!tgt.alive()) {
         _die(tgt);
         if (src.kill_energy > 0 && src.alive()) {
-            src.energy = std::min<int64_t>(ENERGY_MAX, src.energy + src.kill_energy);
+            src.st->energy = std::min<int64_t>(ENERGY_MAX, src.st->energy + src.kill_energy);
         }
     } else if (!is_counter && tgt.kit->counter && src.alive()) {
         _log(BattleEventType::Counter, tgt.idx);
@@ -514,7 +520,7 @@ void BattleSim::_burn_tick(Unit& u) {
     _rescue(u, dmg);
     int64_t absorbed = 0;
     _take(u, dmg, absorbed);
-    if (--u.burn == 0) u.burn_dmg = 0;
+    if (--u.st->burn == 0) u.burn_dmg = 0;
     BattleEvent& e = _log(BattleEventType::Burn, u.idx);
     e.amount = dmg;
     e.absorbed = absorbed;
@@ -524,23 +530,23 @@ void BattleSim::_burn_tick(Unit& u) {
 void BattleSim::_heal(Unit& src, Unit& tgt, int64_t amount) {
     // A negative figure from a replaced data file heals nothing rather than wounding.
     amount = std::max<int64_t>(0, amount);
-    if (tgt.wound > 0) amount /= 2;
-    amount = std::min(amount, tgt.max_hp - tgt.hp);
-    tgt.hp += amount;
+    if (tgt.st->wound > 0) amount /= 2;
+    amount = std::min(amount, tgt.st->max_hp - tgt.st->hp);
+    tgt.st->hp += amount;
     BattleEvent& e = _log(BattleEventType::Heal, tgt.idx);
     e.src = src.idx;
     e.amount = amount;
 }
 
 void BattleSim::_give_shield(Unit& tgt, int64_t amount) {
-    tgt.shield = std::max(tgt.shield, amount);
+    tgt.st->shield = std::max(tgt.st->shield, amount);
     _log(BattleEventType::Shield, tgt.idx).amount = amount;
 }
 
 void BattleSim::_change_energy(Unit& tgt, int64_t amount) {
-    const int64_t before = tgt.energy;
-    tgt.energy = _clamp_energy(tgt.energy + amount);
-    _log(BattleEventType::Energy, tgt.idx).amount = tgt.energy - before;
+    const int64_t before = tgt.st->energy;
+    tgt.st->energy = _clamp_energy(tgt.st->energy + amount);
+    _log(BattleEventType::Energy, tgt.idx).amount = tgt.st->energy - before;
 }
 
 void BattleSim::_power_finish() {
@@ -561,9 +567,9 @@ void BattleSim::_power_finish() {
         if (!f.alive()) continue;
         BattleEvent& e = _log(BattleEventType::Damage, f.idx);
         e.src = static_cast<int16_t>(src);
-        e.amount = f.hp + f.shield;
-        e.absorbed = f.shield;
-        f.hp = 0;
+        e.amount = f.st->hp + f.st->shield;
+        e.absorbed = f.st->shield;
+        f.st->hp = 0;
         _die(f);
     }
 }

@@ -101,6 +101,11 @@ struct BattleResult {
     // Reads a record from outside without throwing: unknown events, events naming a unit outside
     // the battle and keys of the wrong kind are dropped or read as 0.
     static BattleResult from_record(const Record& rec);
+    // The record form written straight as compact JSON text: exactly dump_json(to_record()).
+    std::string to_text() const;
+    // A record's JSON text read straight into a result, without a tree: exactly
+    // from_record(parse_json(text)).
+    static BattleResult from_text(std::string_view text);
 };
 
 std::string_view winner_text(BattleWinner w);
@@ -154,8 +159,10 @@ class BattleSim {
 
   private:
     enum class Role : uint8_t { Attaquant, Tank, Soutien, Controle, None };
-    // The state that snapshots show is the unit's own first part, copied row by row.
-    struct Unit : UnitSnapshot {
+    // A unit's live state sits in _states, next to the others', so that a snapshot copies one
+    // block; the unit points at its own.
+    struct Unit {
+        UnitSnapshot* st = nullptr;
         int16_t idx = 0;
         uint8_t side = 0;
         Role role = Role::None;
@@ -170,7 +177,7 @@ class BattleSim {
         int64_t taunt_turns = 0;
         std::string_view skill_name;
         int32_t text = -1;
-        bool alive() const { return hp > 0; }
+        bool alive() const { return st->hp > 0; }
     };
 
     // One side's units: the player's come first, then the enemies, each in idx order.
@@ -211,9 +218,16 @@ class BattleSim {
     void _afflict(const Unit& src, Unit& tgt);
     void _break_shield(Unit& tgt);
 
-    std::unique_ptr<SeededRng> _own_rng;
-    Rng* _rng = nullptr;
+    // The battle's own generator, called directly; a test's scripted one through its interface.
+    double _randf() { return _scripted ? _scripted->randf() : _own_rng.randf(); }
+    int64_t _randi_range(int64_t lo, int64_t hi) {
+        return _scripted ? _scripted->randi_range(lo, hi) : _own_rng.randi_range(lo, hi);
+    }
+
+    SeededRng _own_rng;
+    Rng* _scripted = nullptr;
     std::shared_ptr<const KitCatalogue> _kits;
+    std::vector<UnitSnapshot> _states;  // one per unit, in idx order
     std::vector<Unit> _units;
     std::vector<int16_t> _by_speed;      // every unit, fastest first (speeds never change)
     std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill

@@ -9,7 +9,7 @@
 namespace ardanel {
 
 void BattleSim::_skill(Unit& u) {
-    u.energy = 0;
+    u.st->energy = 0;
     BattleEvent& action = _log(BattleEventType::Action, u.idx);
     action.skill = true;
     if (u.text < 0) {
@@ -45,7 +45,7 @@ void BattleSim::_skill_attaquant(Unit& u) {
     }
     if (k.ally_shield) {
         if (Unit* ally = _most_hurt(u.side)) {
-            _give_shield(*ally, trunc_to_int(static_cast<double>(ally->max_hp) * *k.ally_shield *
+            _give_shield(*ally, trunc_to_int(static_cast<double>(ally->st->max_hp) * *k.ally_shield *
                                              u.heal_mult));
         }
     }
@@ -53,14 +53,14 @@ void BattleSim::_skill_attaquant(Unit& u) {
 
 void BattleSim::_skill_tank(Unit& u) {
     const BattleKit& k = *u.kit;
-    _give_shield(u, trunc_to_int(static_cast<double>(u.max_hp) * u.shield_frac * u.heal_mult));
-    u.taunt = static_cast<int32_t>(std::clamp<int64_t>(u.taunt_turns, 0, INT32_MAX));
+    _give_shield(u, trunc_to_int(static_cast<double>(u.st->max_hp) * u.shield_frac * u.heal_mult));
+    u.st->taunt = static_cast<int32_t>(std::clamp<int64_t>(u.taunt_turns, 0, INT32_MAX));
     _log(BattleEventType::Taunt, u.idx);
     if (k.team_shield) {
         for (Unit& a : _side(u.side)) {
             if (a.idx == u.idx || !a.alive()) continue;
             _give_shield(
-                a, trunc_to_int(static_cast<double>(a.max_hp) * *k.team_shield * u.heal_mult));
+                a, trunc_to_int(static_cast<double>(a.st->max_hp) * *k.team_shield * u.heal_mult));
         }
     }
     if (k.strike) {
@@ -78,9 +78,9 @@ void BattleSim::_skill_soutien(Unit& u) {
     for (Unit& a : _side(u.side)) {
         if (!a.alive()) continue;
         const int64_t heal = trunc_to_int(static_cast<double>(u.atk) * u.heal * u.heal_mult);
-        _heal(u, a, std::min(heal, a.max_hp - a.hp));
-        if (k.cleanse && (a.stun > 0 || a.burn > 0 || a.wound > 0)) {
-            a.stun = a.burn = a.wound = 0;
+        _heal(u, a, std::min(heal, a.st->max_hp - a.st->hp));
+        if (k.cleanse && (a.st->stun > 0 || a.st->burn > 0 || a.st->wound > 0)) {
+            a.st->stun = a.st->burn = a.st->wound = 0;
             a.burn_dmg = 0;
             _log(BattleEventType::Cleanse, a.idx);
         }
@@ -102,8 +102,8 @@ void BattleSim::_skill_controle(Unit& u) {
         _hit(u, f, u.mult, false);
         _afflict(u, f);
         if (f.alive() && k.drain) _change_energy(f, -*k.drain);
-        if (f.alive() && _rng->randf() < u.stun_chance) {
-            f.stun = 1;
+        if (f.alive() && _randf() < u.stun_chance) {
+            f.st->stun = 1;
             _log(BattleEventType::Stun, f.idx);
         }
     }
@@ -113,22 +113,22 @@ void BattleSim::_afflict(const Unit& src, Unit& tgt) {
     if (!tgt.alive()) return;
     const BattleKit& k = *src.kit;
     if (k.burn_turns) {
-        tgt.burn = static_cast<int32_t>(
-            std::clamp<int64_t>(std::max<int64_t>(tgt.burn, *k.burn_turns), 0, INT32_MAX));
+        tgt.st->burn = static_cast<int32_t>(
+            std::clamp<int64_t>(std::max<int64_t>(tgt.st->burn, *k.burn_turns), 0, INT32_MAX));
         tgt.burn_dmg = std::max(tgt.burn_dmg, round_half_away(static_cast<double>(src.atk) *
                                                               k.burn_pct * src.dmg_mult));
         _log(BattleEventType::Status, tgt.idx).status = BattleStatus::Burn;
     }
     if (k.wound_turns) {
-        tgt.wound = static_cast<int32_t>(
-            std::clamp<int64_t>(std::max<int64_t>(tgt.wound, *k.wound_turns), 0, INT32_MAX));
+        tgt.st->wound = static_cast<int32_t>(
+            std::clamp<int64_t>(std::max<int64_t>(tgt.st->wound, *k.wound_turns), 0, INT32_MAX));
         _log(BattleEventType::Status, tgt.idx).status = BattleStatus::Wound;
     }
 }
 
 void BattleSim::_break_shield(Unit& tgt) {
-    if (tgt.shield <= 0) return;
-    tgt.shield = 0;
+    if (tgt.st->shield <= 0) return;
+    tgt.st->shield = 0;
     _log(BattleEventType::ShieldBreak, tgt.idx);
 }
 

@@ -1,8 +1,10 @@
 #include "combat_config.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/text.h"
+#include "data_cache.h"
 
 namespace ardanel {
 
@@ -82,8 +84,8 @@ UnitStats CombatConfig::stats(std::string_view role, int rarity, int awakening, 
     const double r = rarity_mult(rarity);
     if (!b || r == 0.0) return {};
     const double m = r * (1.0 + AWAKENING_BONUS * (awakening > 0 ? awakening : 0));
-    const double lv = 1.0 + LEVEL_STEP * (level - 1);
-    const double lv_def = 1.0 + LEVEL_STEP_DEF * (level - 1);
+    const double lv = 1.0 + LEVEL_STEP * (static_cast<double>(level) - 1);
+    const double lv_def = 1.0 + LEVEL_STEP_DEF * (static_cast<double>(level) - 1);
     UnitStats s;
     // Each product left to right in double precision, then rounded half away from zero.
     s.hp = round_half_away(b->hp * m * lv);
@@ -104,7 +106,7 @@ double CombatConfig::element_mod(std::string_view attacker, std::string_view def
 int64_t CombatConfig::power(const UnitStats& s) {
     const double p = static_cast<double>(s.hp) / 4.0 + static_cast<double>(s.atk) * 2.5 +
                      static_cast<double>(s.def) * 2.0;
-    return static_cast<int64_t>(std::trunc(p));
+    return trunc_to_int(p);
 }
 
 LevelCost CombatConfig::level_cost(int level) {
@@ -126,16 +128,20 @@ UnitStats CombatConfig::stats_from(const Record& rec) {
     UnitStats s;
     if (!rec.is_object()) return s;
     // One pass over the keys rather than a search per stat: every battle reads every unit's.
+    // A stat from outside is clamped, so that the battle's sums cannot overflow.
+    const auto stat = [](const Record& v) {
+        return std::clamp<int64_t>(to_int(v), -OUTSIDE_MAX, OUTSIDE_MAX);
+    };
     for (const auto& [key, value] : rec.get_ref<const Record::object_t&>()) {
         const std::string_view k = key;
         if (k == "hp") {
-            s.hp = to_int(value);
+            s.hp = stat(value);
         } else if (k == "atk") {
-            s.atk = to_int(value);
+            s.atk = stat(value);
         } else if (k == "def") {
-            s.def = to_int(value);
+            s.def = stat(value);
         } else if (k == "spd") {
-            s.spd = to_int(value);
+            s.spd = stat(value);
         }
     }
     return s;

@@ -68,7 +68,7 @@ Record& _prepare(Record& progress, const std::string& id, std::string_view day) 
 }
 
 void _add_points(Record& p, const Record& event, int64_t amount, _Step& step) {
-    const int64_t total = get_int(p, "points", 0) + amount;
+    const int64_t total = clamp_count(sat_add(get_count(p, "points", 0), amount));
     p["points"] = total;
     for (const auto& m : get_array(event, "milestones")) {
         if (!m.is_object()) continue;
@@ -90,8 +90,8 @@ void _advance(Record& p, const Record& event, std::string_view kind, int64_t amo
               _Step& step) {
     if (_holds_text(p["missions_done"], kind)) return;
     const std::string key(kind);
-    const int64_t old = get_int(p["missions"], key, 0);
-    const int64_t counted = value >= 0 ? std::max(old, value) : old + amount;
+    const int64_t old = get_count(p["missions"], key, 0);
+    const int64_t counted = value >= 0 ? std::max(old, value) : sat_add(old, amount);
     for (const auto& m : get_array(event, "missions")) {
         if (!m.is_object() || get_string(m, "id") != kind) continue;
         if (_holds_text(p["missions_done"], kind)) break;
@@ -102,7 +102,7 @@ void _advance(Record& p, const Record& event, std::string_view kind, int64_t amo
         p["missions_done"].push_back(key);
         step.missions.push_back(get_string(m, "text"));
         const int64_t points = get_int(m, "points", 0);
-        step.gained += points;
+        step.gained = sat_add(step.gained, points);
         _add_points(p, event, points, step);
     }
 }
@@ -172,7 +172,7 @@ double EventConfig::mult(std::string_view day, std::string_view key) {
 int64_t EventConfig::extra(std::string_view day, std::string_view key) {
     int64_t sum = 0;
     for (const auto& e : _events()) {
-        if (_running(e, day)) sum += get_int(get_object(e, "bonus"), key, 0);
+        if (_running(e, day)) sum = sat_add(sum, get_int(get_object(e, "bonus"), key, 0));
     }
     return sum;
 }
@@ -233,8 +233,9 @@ Record EventConfig::track_win(Record& progress, std::string_view day, const Reco
             const Record& points = get_object(e, "points");
             const int64_t wanted =
                 first_clear ? get_int(points, "first_clear", 3) : get_int(points, "win", 1);
-            const int64_t today = get_int(p, "combat_today", 0);
-            const int64_t room = std::max<int64_t>(0, get_int(points, "daily_cap", 8) - today);
+            const int64_t today = get_count(p, "combat_today", 0);
+            const int64_t room =
+                std::max<int64_t>(0, sat_sub(get_int(points, "daily_cap", 8), today));
             const int64_t gained = std::min(wanted, room);
             p["combat_today"] = today + gained;
             if (gained == 0) step.reason = "limite";

@@ -217,15 +217,17 @@ Record GachaSystem::to_dict() const {
 }
 
 void GachaSystem::from_dict(const Record& d) {
-    _pity_5 = get_int(d, "pity_5", 0);
-    _pity_4 = get_int(d, "pity_4", 0);
+    // Stored counters are clamped, so that the next pull can always count on.
+    _pity_5 = get_count(d, "pity_5", 0);
+    _pity_4 = get_count(d, "pity_4", 0);
     _guaranteed_featured = get_bool(d, "guaranteed_featured", false);
-    _total_pulls = get_int(d, "total_pulls", 0);
-    _beginner_pulls = get_int(d, "beginner_pulls", 0);
+    _total_pulls = get_count(d, "total_pulls", 0);
+    _beginner_pulls = get_count(d, "beginner_pulls", 0);
     _beginner_got_5 = get_bool(d, "beginner_got_5", false);
-    _beginner_pity_4 = get_int(d, "beginner_pity_4", 0);
+    _beginner_pity_4 = get_count(d, "beginner_pity_4", 0);
     _history.clear();
     for (const auto& entry : get_array(d, "history")) {
+        if (_history.size() >= static_cast<size_t>(GachaConfig::HISTORY_MAX)) break;
         _history.push_back(std::make_shared<Record>(entry));
     }
 }

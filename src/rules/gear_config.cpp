@@ -86,7 +86,7 @@ std::map<std::string, int64_t> _rune_counts(const Record& items, const Record& r
 void _add_into(Record& total, const Record& part, int64_t times = 1) {
     for (const auto& [key, value] : part.items()) {
         if (!_is_stat_key(key)) continue;
-        total[key] = get_int(total, key, 0) + to_int(value, 0) * times;
+        total[key] = sat_add(get_int(total, key, 0), sat_mul(to_int(value, 0), times));
     }
 }
 
@@ -164,7 +164,7 @@ Record GearConfig::item_stats(const Record& item) {
         return out;
     }
     const int64_t value = by_rarity(get_object(data(), "main_base"), r) +
-                          by_rarity(get_object(data(), "main_per_level"), r) * level;
+                          sat_mul(by_rarity(get_object(data(), "main_per_level"), r), level);
     out[stat] = value;
     const std::string sub = get_string(slot, "sub_stat");
     if (_is_stat_key(sub)) out[sub] = get_int(out, sub, 0) + floor_div(value, 2);
@@ -187,7 +187,7 @@ int64_t GearConfig::sockets(int64_t rarity) {
 
 int64_t GearConfig::upgrade_cost(const Record& item) {
     const int64_t unit = by_rarity(get_object(data(), "upgrade_gold"), get_int(item, "rarity", 0));
-    return unit * (_level(item) + 1);
+    return sat_mul(unit, _level(item) + 1);
 }
 
 int64_t GearConfig::salvage_value(const Record& item) {
@@ -195,8 +195,8 @@ int64_t GearConfig::salvage_value(const Record& item) {
     const int64_t level = _level(item);
     // Half of upgrade_gold x (1 + 2 + ... + level), rounded down once.
     const int64_t spent =
-        by_rarity(get_object(data(), "upgrade_gold"), r) * (level * (level + 1) / 2);
-    return by_rarity(get_object(data(), "salvage_gold"), r) + floor_div(spent, 2);
+        sat_mul(by_rarity(get_object(data(), "upgrade_gold"), r), level * (level + 1) / 2);
+    return sat_add(by_rarity(get_object(data(), "salvage_gold"), r), floor_div(spent, 2));
 }
 
 int64_t GearConfig::rune_salvage_value(const Record& rune) {
@@ -330,7 +330,7 @@ Record GearConfig::tower_units(int64_t floor_n, const Record& monsters) {
 }
 
 bool GearConfig::tower_floor_open(const Record& progress, int64_t floor_n) {
-    return floor_n >= 1 && floor_n <= get_int(progress, "best", 0) + 1 &&
+    return floor_n >= 1 && floor_n <= get_count(progress, "best", 0) + 1 &&
            floor_n <= get_int(tower(), "floors", 0);
 }
 
@@ -347,8 +347,8 @@ int64_t GearConfig::tower_keys_left(const Record& progress, const std::string& d
     const int64_t per_day = get_int(tower(), "keys_per_day", 0);
     if (per_day <= 0) return UNLIMITED_KEYS;
     const Record today = tower_on_day(progress, day_key);
-    return std::max<int64_t>(0, per_day - get_int(today, "keys_used", 0)) +
-           get_int(today, "bonus", 0);
+    return sat_add(std::max<int64_t>(0, sat_sub(per_day, get_count(today, "keys_used", 0))),
+                   get_count(today, "bonus", 0));
 }
 
 Record GearConfig::tower_after_fight(const Record& progress, const std::string& day_key,
@@ -356,13 +356,13 @@ Record GearConfig::tower_after_fight(const Record& progress, const std::string& 
     if (!won) return progress;
     const int64_t per_day = get_int(tower(), "keys_per_day", 0);
     Record out = tower_on_day(progress, day_key);
-    const int64_t used = get_int(out, "keys_used", 0);
+    const int64_t used = get_count(out, "keys_used", 0);
     if (per_day <= 0 || used < per_day) {
         out["keys_used"] = used + 1;
     } else {
-        out["bonus"] = std::max<int64_t>(0, get_int(out, "bonus", 0) - 1);
+        out["bonus"] = std::max<int64_t>(0, get_count(out, "bonus", 0) - 1);
     }
-    if (floor_n > get_int(out, "best", 0)) out["best"] = floor_n;
+    if (floor_n > get_count(out, "best", 0)) out["best"] = floor_n;
     return out;
 }
 

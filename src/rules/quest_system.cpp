@@ -99,7 +99,8 @@ void QuestSystem::track(std::string_view event, int64_t amount) {
     for (const Record* list : {&_daily, &_weekly}) {
         for (const auto& q : *list) {
             if (get_string(q, "event") != event || is_claimed(q)) continue;
-            _progress[get_string(q, "id")] = std::min(_stored(q) + amount, get_int(q, "goal", 0));
+            _progress[get_string(q, "id")] =
+                std::min(sat_add(_stored(q), amount), get_int(q, "goal", 0));
         }
     }
 }
@@ -193,11 +194,12 @@ void QuestSystem::from_dict(const Record& d) {
     _progress = Record::object();
     for (const auto& [id, value] : get_object(d, "progress").items()) {
         // Whole numbers only: a fractional count keeps its whole part, anything else is 0.
-        _progress[id] = value.is_number_float() ? trunc_to_int(to_double(value)) : to_int(value, 0);
+        _progress[id] = clamp_count(value.is_number_float() ? trunc_to_int(to_double(value))
+                                                            : to_int(value, 0));
     }
     _claimed = get_object(d, "claimed");
     // A negative count from a broken record would index before the calendar.
-    _login_claimed = std::max<int64_t>(0, get_int(d, "login_claimed", 0));
+    _login_claimed = get_count(d, "login_claimed", 0);
     _login_last_day = get_string(d, "login_last_day");
 }
 

@@ -44,7 +44,8 @@ std::string StageData::chapter_decor(int chapter_index) const {
     }
     const std::string decor =
         get_string(_chapters[static_cast<size_t>(chapter_index)], "decor", "forest");
-    return decor.empty() ? "forest" : decor;
+    // The id names the map and backdrop pictures: one outside the art-id alphabet is none.
+    return safe_art_id(decor) ? decor : "forest";
 }
 
 Record StageData::hero_unit(const Record& hero, int awakening, int level,
@@ -143,7 +144,8 @@ Record StageData::enemy_unit(const std::string& id, const Record& monster, int64
 int64_t StageData::team_power(const Record& units) {
     int64_t total = 0;
     if (!units.is_array()) return 0;
-    for (const auto& u : units) total += CombatConfig::power(CombatConfig::stats_from(get_object(u, "stats")));
+    for (const auto& u : units)
+        total += CombatConfig::power(CombatConfig::stats_from(get_object(u, "stats")));
     return total;
 }
 

@@ -202,10 +202,10 @@ std::vector<std::string> StrategyConfig::completed(int stage, const BattleResult
     };
     const int64_t count = std::max<int64_t>(0, result.player_count());
     const auto last = result.last_snapshot();
-    bool survival = true;
-    for (int64_t i = 0; i < count; ++i) {
-        survival =
-            survival && static_cast<size_t>(i) < last.size() && last[static_cast<size_t>(i)].hp > 0;
+    // Every player unit needs a row; a count beyond the rows fails at once rather than counting.
+    bool survival = count <= static_cast<int64_t>(last.size());
+    for (int64_t i = 0; survival && i < count; ++i) {
+        survival = last[static_cast<size_t>(i)].hp > 0;
     }
     const bool speed = result.rounds <= get_int(entry(1), "rounds");
     const std::string wanted = element(stage);

@@ -36,6 +36,9 @@ const QString MOUNT_ROOT = QStringLiteral("/ardanel_contenu");
 
 ContentPack* g_instance = nullptr;
 
+// The longest manifest read, from the site or from the folder.
+constexpr qint64 MANIFEST_MAX_BYTES = 64 * 1024;
+
 QString _text(const Record& rec, std::string_view key) {
     return QString::fromStdString(get_string(rec, key));
 }
@@ -50,6 +53,7 @@ std::optional<std::string> _read_from_pack(std::string_view relative_path) {
     if (!rel.startsWith(QLatin1String("data/")) && !rel.startsWith(QLatin1String("assets/"))) {
         return std::nullopt;
     }
+    if (!PackagedFiles::pack_may_replace(relative_path)) return std::nullopt;
     const QString path = QLatin1Char(':') + MOUNT_ROOT + QLatin1Char('/') + rel;
     if (!QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
@@ -143,7 +147,9 @@ void ContentPack::_mount() {
     {
         QFile file(_path(MANIFEST_FILE));
         if (file.open(QIODevice::ReadOnly)) {
-            Record rec = parse_json(file.readAll().toStdString());
+            Record rec =
+                parse_json(file.read(MANIFEST_MAX_BYTES + 1).toStdString(),
+                           {.bytes = static_cast<size_t>(MANIFEST_MAX_BYTES)});
             if (rec.is_object()) stored = std::move(rec);
         }
     }
@@ -259,6 +265,11 @@ void ContentPack::check() {
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, _manifest_reply, &QNetworkReply::abort);
     limit->start(_limits.manifest_timeout_ms);
+    // A manifest is a few lines: a longer answer is broken off and reads as no offer.
+    QNetworkReply* reply = _manifest_reply;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > MANIFEST_MAX_BYTES || total > MANIFEST_MAX_BYTES) reply->abort();
+    });
     connect(_manifest_reply, &QNetworkReply::finished, this, &ContentPack::_on_manifest_finished);
 }
 
@@ -272,7 +283,9 @@ void ContentPack::_on_manifest_finished() {
         _set_state(QStringLiteral("absent"));
         return;
     }
-    Record manifest = parse_json(reply->readAll().toStdString());
+    Record manifest =
+        parse_json(reply->read(MANIFEST_MAX_BYTES + 1).toStdString(),
+                           {.bytes = static_cast<size_t>(MANIFEST_MAX_BYTES)});
     if (!manifest.is_object() || !safe_build(_text(manifest, "build"))) {
         _set_state(QStringLiteral("absent"));
         return;

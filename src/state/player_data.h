@@ -280,7 +280,6 @@ class PlayerData : public QObject, public PlayerState {
     void _load_local_settings();
     void _give_starters();
     void _start_offline();
-    void _give_starter_gear();
     // A title of the catalogue, once; the first one becomes the title shown.
     void _grant_title(const std::string& id);
     // What follows an offline rule: its refusal shown, the save written, `changed` emitted.

@@ -1,13 +1,9 @@
-// Gear and rune actions of the player state, online and offline, and the offline starter set.
+// Gear and rune actions of the player state, online and offline.
 
 #include "state/player_data.h"
 #include "state/player_data_answers.h"
 
 namespace ardanel {
-
-void PlayerData::_give_starter_gear() {
-    if (PlayerRules::give_starter_gear(*this)) save_game();
-}
 
 QCoro::Task<bool> PlayerData::equip_item(std::string uid, std::string hero_id) {
     if (online) {

@@ -19,17 +19,7 @@ constexpr int SUBSCRIPTION_MAX_DEPTH = 32;
 
 // The subscription record of the page's JSON text, or a discarded value.
 Record _subscription(const std::string& text) {
-    if (text.size() > SUBSCRIPTION_MAX_BYTES) return Record(Record::value_t::discarded);
-    bool too_deep = false;
-    Record parsed = Record::parse(
-        text,
-        [&too_deep](int depth, Record::parse_event_t, Record&) {
-            if (depth > SUBSCRIPTION_MAX_DEPTH) too_deep = true;
-            return !too_deep;
-        },
-        /*allow_exceptions=*/false);
-    if (too_deep) return Record(Record::value_t::discarded);
-    return parsed;
+    return parse_json(text, {.depth = SUBSCRIPTION_MAX_DEPTH, .bytes = SUBSCRIPTION_MAX_BYTES});
 }
 
 }  // namespace

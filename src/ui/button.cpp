@@ -1,6 +1,8 @@
 #include "button.h"
 
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QStyleOptionButton>
 #include <cmath>
 
@@ -55,6 +57,22 @@ ButtonState button_state(const QAbstractButton& button) {
 
 Button::Button(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     setAttribute(Qt::WA_Hover, true);
+    setShortcut(QKeySequence());  // the base class made one from the text's "&"
+}
+
+void Button::setText(const QString& text) {
+    QPushButton::setText(text);
+    setShortcut(QKeySequence());
+}
+
+bool Button::event(QEvent* event) {
+    // A text set through the base class still made its mnemonic: it is dropped, never pressed.
+    if (event->type() == QEvent::Shortcut &&
+        static_cast<QShortcutEvent*>(event)->key() == QKeySequence::mnemonic(text())) {
+        setShortcut(QKeySequence());
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 void Button::set_state_style(ButtonState state, StylePtr style) {

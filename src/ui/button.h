@@ -34,6 +34,10 @@ class Button : public QPushButton {
   public:
     explicit Button(const QString& text = {}, QWidget* parent = nullptr);
 
+    // The text as it is shown: an "&" stays a character and never makes a keyboard mnemonic
+    // (a player named "&Lina" gives no Alt+L).
+    void setText(const QString& text);
+
     void set_state_style(ButtonState state, StylePtr style);
     // The button's own style of a state (empty: the theme's).
     const StylePtr& own_style(ButtonState state) const { return _own[state]; }
@@ -54,6 +58,7 @@ class Button : public QPushButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     // The face's text, laid out and drawn once while it stays the same.

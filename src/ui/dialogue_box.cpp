@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "avatar_sprite.h"
 #include "button.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/text_label.h"
 #include "hero_sprite.h"
 #include "picture_box.h"
-#include "rules/cosmetic_config.h"
 #include "state/player_data.h"
 #include "ui_kit.h"
 
@@ -41,16 +41,13 @@ qsizetype _code_points(const QString& text) {
     return text.toUcs4().size();
 }
 
-// The speaker's avatar look as a figure. A minimal stand-in until the avatar figures land: an
-// empty place of the figure's size that carries the look; the avatar figure then takes its
-// place (the look at pixel scale 7, waving once).
+// The speaker's look as a waving avatar figure (the figure cleans the look against the
+// cosmetics catalogue).
 QWidget* _avatar_figure(const Record& look) {
-    auto* figure = new QWidget;
+    auto* figure = new AvatarSprite;
     figure->setObjectName(QStringLiteral("avatar_figure"));
-    figure->setProperty("look", QString::fromStdString(dump_json(CosmeticConfig::clean(look))));
-    figure->setProperty("scale", DialogueBox::AVATAR_SCALE);
-    figure->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    figure->setMinimumSize(DialogueBox::PORTRAIT_WIDTH, DialogueBox::PORTRAIT_WIDTH);
+    figure->setup(look, DialogueBox::AVATAR_SCALE);
+    figure->wave();
     return figure;
 }
 

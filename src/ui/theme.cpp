@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include "accent_caret.h"
+
 namespace ardanel {
 
 namespace {
@@ -106,7 +108,10 @@ void Theme::polish(QWidget* widget) {
     if ((qobject_cast<QPushButton*>(widget) || qobject_cast<QComboBox*>(widget)) &&
         !widget->testAttribute(Qt::WA_SetFont))
         widget->setFont(button_font);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setFrame(true);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setFrame(true);
+        AccentCaret::attach(edit);
+    }
 }
 
 ButtonState Theme::_state_of(const QStyleOption* option) {
@@ -323,7 +328,12 @@ int Theme::pixelMetric(PixelMetric metric, const QStyleOption* option,
         case PM_CheckBoxLabelSpacing:
             return static_cast<int>(CHECK_SPACING);
         case PM_TextCursorWidth:
-            return 2;
+            // A line edit's own caret inverts what is beneath; its accent bar replaces it.
+            // (QLineEdit asks with its frame's option only.)
+            if (qobject_cast<const QLineEdit*>(widget) ||
+                qstyleoption_cast<const QStyleOptionFrame*>(option))
+                return 0;
+            return AccentCaret::WIDTH;
         default:
             break;
     }

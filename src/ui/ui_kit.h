@@ -126,8 +126,8 @@ class UIKit {
     static Button* small_button(const QString& text, std::function<void()> on_press);
     static Button* big_button(std::function<void()> on_press);
     static Bar* bar(const QColor& fill, int height, int max_value);
-    // The picture of an art id fitted in a box of at least `dimensions`; empty when the id has
-    // no picture yet.
+    // The picture of an art id (through IllustratedArt) fitted in a box of at least
+    // `dimensions`; event pictures cover it; empty when the id has no picture.
     static PictureBox* art(const QString& id, const QSizeF& dimensions);
     static PictureBox* icon(const QString& id, double side = 32);
     // Where a picture lands in bounds: fitted, or covering them, centred.

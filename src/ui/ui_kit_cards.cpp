@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chibi_art.h"
 #include "engine/flow_layout.h"
 #include "engine/picture_cache.h"
 #include "engine/text_label.h"
@@ -41,13 +40,6 @@ qint64 _whole(const Record& rec, const QString& key) {
         return std::isfinite(d) && std::abs(d) < 9e18 ? static_cast<qint64>(d) : 0;
     }
     return to_int(v, 0);
-}
-
-// The hero's portrait picture. The painted figure stands in for the art lookup's own answer
-// for "portrait_" ids until that lookup covers painted art.
-void _portrait_picture(PictureBox* box, const QString& hero_id) {
-    if (box->picture().isNull() && is_art_name(hero_id))
-        box->set_picture(ChibiArt::texture(hero_id));
 }
 
 QWidget* _centring(QWidget* inner) {
@@ -137,8 +129,8 @@ QWidget* UIKit::illustrated_portrait(const QString& hero_id, int side, const QSt
     // The face asked for comes first: the story player asks only when that picture exists.
     if (has_expression(hero_id, expression))
         return art(QStringLiteral("portrait_%1_%2").arg(hero_id, expression), size);
+    // The art lookup answers "portrait_" ids from the atlas, the painted art or the visuals.
     PictureBox* picture = art(QStringLiteral("portrait_") + hero_id, size);
-    _portrait_picture(picture, hero_id);
     if (!picture->picture().isNull()) return picture;
     delete picture;
     auto* sprite = new HeroSprite;

@@ -2,38 +2,11 @@
 #include "bar.h"
 #include "engine/picture_cache.h"
 #include "engine/text_label.h"
+#include "illustrated_art.h"
 #include "picture_box.h"
 #include "ui_kit.h"
 
 namespace ardanel {
-
-namespace {
-
-// Art ids can come from the server: only [a-z0-9_] may become part of a path.
-bool _safe_art_id(const QString& id) {
-    if (id.isEmpty()) return false;
-    for (QChar c : id) {
-        const char16_t u = c.unicode();
-        if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_')) return false;
-    }
-    return true;
-}
-
-// What the art lookup can resolve so far: event pictures and the visuals folder.
-QImage _art_picture(const QString& id, bool* cover) {
-    *cover = false;
-    if (!_safe_art_id(id)) return {};
-    if (id.startsWith(QStringLiteral("event_"))) {
-        const QImage event = PictureCache::image(QStringLiteral("assets/ui/events/") + id + ".png");
-        if (!event.isNull()) {
-            *cover = true;
-            return event;
-        }
-    }
-    return PictureCache::image(QStringLiteral("assets/visuals/") + id + ".png");
-}
-
-}  // namespace
 
 TextLabel* UIKit::label(const QString& text, int font_size, const QColor& color, bool wrap,
                         bool center) {
@@ -111,9 +84,8 @@ Bar* UIKit::bar(const QColor& fill, int height, int max_value) {
 PictureBox* UIKit::art(const QString& id, const QSizeF& dimensions) {
     auto* out = new PictureBox();
     out->setMinimumSize(dimensions.toSize());
-    bool cover = false;
-    out->set_picture(_art_picture(id, &cover));
-    out->set_cover(cover);
+    out->set_picture(IllustratedArt::texture(id));
+    out->set_cover(IllustratedArt::has_event_picture(id));
     return out;
 }
 

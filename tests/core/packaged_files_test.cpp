@@ -1,6 +1,7 @@
+#include "core/packaged_files.h"
+
 #include <gtest/gtest.h>
 
-#include "core/packaged_files.h"
 #include "support/test_support.h"
 
 namespace ardanel {
@@ -14,11 +15,13 @@ TEST(PackagedFiles, MissingTruncatedOrWrongFilesReadAsEmpty) {
     dir.write("data/good.json", R"({"n": 2.0, "list": [1.0]})");
     dir.write("data/truncated.json", R"({"n": 2, "list": [)");
     dir.write("data/empty.json", "");
+    dir.write("data/deep.json",
+              R"({"k": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
     ScopedPackagedRoot root(dir.path());
 
     const Record good = PackagedFiles::data("good");
     EXPECT_TRUE(good["n"].is_number_integer());
-    for (const char* name : {"truncated", "empty", "absent"}) {
+    for (const char* name : {"truncated", "empty", "absent", "deep"}) {
         const Record r = PackagedFiles::data(name);
         EXPECT_TRUE(r.is_object() && r.empty()) << name;
     }
@@ -44,6 +47,16 @@ TEST(PackagedFiles, OverrideLayerWinsAndCachesFollowIt) {
     EXPECT_TRUE(PackagedFiles::data("broken").empty());
     PackagedFiles::clear_override();
     EXPECT_EQ(get_string(PackagedFiles::data("heroes"), "from"), "package");
+}
+
+TEST(PackagedFiles, PacksNeverReplaceTheServerAddress) {
+    for (const char* refused :
+         {"data/server.json", "data//server.json", "data/./server.json", "/data/server.json"}) {
+        EXPECT_FALSE(PackagedFiles::pack_may_replace(refused)) << refused;
+    }
+    for (const char* allowed : {"data/heroes.json", "data/server.json.bak", "assets/server.json"}) {
+        EXPECT_TRUE(PackagedFiles::pack_may_replace(allowed)) << allowed;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/record.h"
+
+#include <gtest/gtest.h>
 
 namespace ardanel {
 namespace {
@@ -8,10 +8,13 @@ namespace {
 TEST(Record, TypedGettersNeverThrowAndFallBack) {
     const Record rec = parse_json(R"({"i": 5, "f": 5.0, "half": 2.5, "t": "7", "b": true,
         "big": 1e300, "neg0": -0.0, "list": [1], "obj": {"a": 1}, "nul": null})");
-    struct Case { const char* key; int64_t want; };
-    const Case cases[] = {{"i", 5},   {"f", 5},     {"half", -1}, {"t", -1},  {"b", -1},
-                          {"big", -1}, {"neg0", 0}, {"list", -1}, {"obj", -1}, {"nul", -1},
-                          {"missing", -1}};
+    struct Case {
+        const char* key;
+        int64_t want;
+    };
+    const Case cases[] = {{"i", 5},    {"f", 5},    {"half", -1},   {"t", -1},
+                          {"b", -1},   {"big", -1}, {"neg0", 0},    {"list", -1},
+                          {"obj", -1}, {"nul", -1}, {"missing", -1}};
     for (const auto& c : cases) EXPECT_EQ(get_int(rec, c.key, -1), c.want) << c.key;
 
     EXPECT_DOUBLE_EQ(get_double(rec, "half", 0), 2.5);
@@ -37,6 +40,55 @@ TEST(Record, NormalisesWholeFloatsAtEveryDepth) {
     EXPECT_EQ(dump_json(rec), R"({"a":3,"b":[1,2.5,{"c":0,"d":1e+19,"e":-4}],"f":"5.0"})");
 }
 
+std::string _nested(int depth, const std::string& open = "[", const std::string& close = "]") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+TEST(Record, OutsideTextTooDeepOrTooLongIsUnparsable) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t max_bytes;
+        bool readable;
+        bool over_limit;
+    } cases[] = {
+        {"64 levels", _nested(64), SIZE_MAX, true, false},
+        {"65 levels", _nested(65), SIZE_MAX, false, true},
+        {"objects 65 deep", R"({"a":)" + _nested(64, R"({"a":)", "}") + "}", SIZE_MAX, false, true},
+        {"one key 100 000 deep", R"({"k": )" + _nested(100000) + "}", SIZE_MAX, false, true},
+        {"1 000 000 deep", _nested(1000000), SIZE_MAX, false, true},
+        {"deep text inside a string", R"({"k": ")" + std::string(1000, '[') + R"("})", SIZE_MAX,
+         true, false},
+        {"at the length cap", R"({"a": 1})", 8, true, false},
+        {"past the length cap", R"({"a": 12})", 8, false, true},
+        {"broken, not over a limit", R"({"a": )", SIZE_MAX, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool over = !c.over_limit;
+        const Record rec = parse_json(c.text, {.bytes = c.max_bytes}, &over);
+        EXPECT_EQ(!rec.is_discarded(), c.readable);
+        EXPECT_EQ(over, c.over_limit);
+    }
+}
+
+TEST(Record, NormalisingAnyDepthIsSafe) {
+    // Built by hand: the parser refuses this depth.
+    Record deep = 2.0;
+    for (int i = 0; i < 200000; ++i) {
+        Record outer = Record::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    normalize_numbers(deep);
+    const Record* inner = &deep;
+    while (inner->is_array()) inner = &(*inner)[0];
+    EXPECT_TRUE(inner->is_number_integer());
+}
+
 TEST(Record, ParseAndDumpAreSafe) {
     EXPECT_TRUE(parse_json("{\"a\": ").is_discarded());
     EXPECT_TRUE(parse_json("").is_discarded());
@@ -52,14 +104,14 @@ TEST(Record, DepthLimitedParse) {
         for (int i = 0; i < depth; ++i) s += close;
         return s;
     };
-    EXPECT_FALSE(parse_json(nested(64, "[", "]"), 64).is_discarded());
-    EXPECT_TRUE(parse_json(nested(65, "[", "]"), 64).is_discarded());
-    EXPECT_TRUE(parse_json(nested(65, "{\"a\":", "}"), 64).is_discarded());
-    EXPECT_TRUE(parse_json(std::string(100000, '['), 64).is_discarded());
+    EXPECT_FALSE(parse_json(nested(64, "[", "]"), {.depth = 64}).is_discarded());
+    EXPECT_TRUE(parse_json(nested(65, "[", "]"), {.depth = 64}).is_discarded());
+    EXPECT_TRUE(parse_json(nested(65, "{\"a\":", "}"), {.depth = 64}).is_discarded());
+    EXPECT_TRUE(parse_json(std::string(100000, '['), {.depth = 64}).is_discarded());
     // Brackets inside texts, escaped quotes included, are not nesting.
     const std::string text = "{\"t\": \"[[[[\\\"[[[[\"}";
-    EXPECT_EQ(parse_json(text, 1)["t"], "[[[[\"[[[[");
-    EXPECT_TRUE(parse_json("{\"a\": ", 64).is_discarded());
+    EXPECT_EQ(parse_json(text, {.depth = 1})["t"], "[[[[\"[[[[");
+    EXPECT_TRUE(parse_json("{\"a\": ", {.depth = 64}).is_discarded());
 }
 
 }  // namespace

@@ -45,6 +45,39 @@ TEST(SettingsFile, OddLinesAndValuesReadAsDefaults) {
     EXPECT_EQ(f.get_int("n", "bad", 7), 7);
 }
 
+// Figures from a hand-edited file at and past every bound read as themselves or as the default,
+// never through an out-of-range conversion (checked under UndefinedBehaviorSanitizer).
+TEST(SettingsFile, ExtremeFiguresReadWithinRange) {
+    const struct {
+        const char* text;
+        int64_t as_int;
+        double as_double;
+    } cases[] = {
+        {"9223372036854775807", INT64_MAX, 9223372036854775807.0},
+        {"-9223372036854775808", INT64_MIN, -9223372036854775808.0},
+        {"9223372036854775808", 7, 9223372036854775808.0},
+        {"1e19", 7, 1e19},
+        {"-1e19", 7, -1e19},
+        {"9.3e18", 7, 9.3e18},
+        {"-9.3e18", 7, -9.3e18},
+        {"1e30", 7, 1e30},
+        {"-1e30", 7, -1e30},
+        {"1e400", 7, 0.5},
+        {"NaN", 7, 0.5},
+        {"nan", 7, 0.5},
+        {"inf", 7, 0.5},
+        {"-0.0", 0, -0.0},
+        {"2.5", 7, 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SettingsFile f;
+        f.parse(std::string("[actualites]\nvu=") + c.text + "\n");
+        EXPECT_EQ(f.get_int("actualites", "vu", 7), c.as_int);
+        EXPECT_EQ(f.get_double("actualites", "vu", 0.5), c.as_double);
+    }
+}
+
 TEST(SettingsFile, UpdateKeepsTheOtherKeys) {
     TempDir dir;
     const std::string path = (dir.path() / "local.cfg").string();

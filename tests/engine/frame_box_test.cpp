@@ -4,8 +4,10 @@
 
 #include <QPainter>
 
+#include "core/packaged_files.h"
 #include "engine/frame_fixture.h"
 #include "engine/paint_support.h"
+#include "support/bare_root.h"
 #include "support/test_support.h"
 
 namespace ardanel {
@@ -168,6 +170,7 @@ TEST(FrameBoxMargins, FitContentAndOwnMinimumFollowTheNominalScale) {
 }
 
 TEST(FrameBoxDescription, PiecesNeedBothAnEntryAndAPicture) {
+    testing::BareRoot bare_root;  // only the fixture's pieces exist
     auto files = testing::standard_frame_files();
     files.erase("assets/ui/frames/panel_light.png");  // entry without picture
     files["assets/ui/frames/tab.png"] = files["assets/ui/frames/panel.png"];  // picture only
@@ -198,7 +201,8 @@ TEST(FrameBoxDescription, PiecesNeedBothAnEntryAndAPicture) {
     EXPECT_EQ(FrameBox::make("menu_medallion")->geo.mode, FrameMode::Fit);
 }
 
-TEST(FrameBoxDescription, AMissingOrMalformedDescriptionMakesNoPieceAndIsReadAgain) {
+TEST(FrameBoxDescription, AMissingOrMalformedDescriptionMakesNoPieceAndIsReadOncePerGeneration) {
+    testing::BareRoot bare_root;
     auto files = testing::standard_frame_files();
     const std::string description = files["assets/ui/frames.json"];
     for (const char* text : {"[1, 2]", "{not json", "\"panel\""}) {
@@ -208,9 +212,16 @@ TEST(FrameBoxDescription, AMissingOrMalformedDescriptionMakesNoPieceAndIsReadAga
         EXPECT_FALSE(FrameBox::make("panel").has_value()) << text;
     }
     files.erase("assets/ui/frames.json");
+    int reads = 0;
+    PackagedFiles::set_override([&](std::string_view rel) -> std::optional<std::string> {
+        if (rel == "assets/ui/frames.json") ++reads;
+        const auto it = files.find(std::string(rel));
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    });
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(FrameBox::available("panel"));
+    EXPECT_EQ(reads, 1);  // not at every lookup
     ScopedPackagedOverride fixture(files);
-    EXPECT_FALSE(FrameBox::available("panel"));
-    fixture.set("assets/ui/frames.json", description);
+    fixture.set("assets/ui/frames.json", description);  // a new generation reads it again
     EXPECT_TRUE(FrameBox::available("panel"));
 }
 
@@ -237,6 +248,21 @@ TEST(FrameBoxDescription, EntriesWithMissingFieldsReadAsZerosAndThePictureSize) 
     EXPECT_FALSE(light->geo.center.has_value());  // [2, 0] is reversed
     const QImage img = testing::painted(
         {100, 100}, Qt::black, [&](QPainter& p) { light->paint(p, QRectF(0, 0, 100, 100)); });
+    EXPECT_NE(pixel(img, 50, 50), QColor(Qt::black));
+}
+
+// A size past any picture (3e9 does not fit a QRect) reads as none: the picture's own size.
+TEST(FrameBoxDescription, HugeSizesReadAsThePictureSize) {
+    auto files = testing::standard_frame_files();
+    files["assets/ui/frames.json"] =
+        R"({"panel": {"size": [3e9, 3e9], "slices": [16, 16, 16, 16], "inner": [3e9, 0, 0, 0]}})";
+    ScopedPackagedOverride fixture(files);
+    const auto panel = FrameBox::make("panel");
+    ASSERT_TRUE(panel.has_value());
+    EXPECT_EQ(panel->geo.size, QSizeF(64, 64));
+    EXPECT_EQ(panel->geo.inner, QMarginsF());
+    const QImage img = testing::painted(
+        {100, 100}, Qt::black, [&](QPainter& p) { panel->paint(p, QRectF(0, 0, 100, 100)); });
     EXPECT_NE(pixel(img, 50, 50), QColor(Qt::black));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/frame_fixture.h"
 #include "engine/outlined_text.h"
 #include "engine/paint_support.h"
+#include "support/bare_root.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
 
@@ -75,6 +76,7 @@ void _draw_sheet(QPainter& p) {
 TEST(Gallery, SheetOfBoxesAndTextsFlatAndFramed) {
     const QSize size(800, 420);
     const QColor back(0x19, 0x14, 0x31);
+    testing::BareRoot bare_root;  // the flat sheet without the generated frame pictures
     const QImage flat = testing::painted(size, back, _draw_sheet);
     ASSERT_TRUE(flat.save(QString::fromStdString(testing::screenshot_path("sheet_flat").string())));
 

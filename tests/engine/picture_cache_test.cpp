@@ -53,6 +53,43 @@ TEST(PictureTint, CopiesAreMadeOnceAndTheIdentityIsThePictureItself) {
     EXPECT_TRUE(PictureCache::tinted(QImage(), Tint{0.5, 0.5, 0.5, 1.0}).isNull());
 }
 
+// A flash fade makes a new tint at every frame: the copies stay within their budget, the least
+// recently used given up first.
+TEST(PictureTint, CopiesStayWithinTheirByteBudget) {
+    PictureCache::clear();
+    QImage figure(256, 256, QImage::Format_ARGB32_Premultiplied);
+    figure.fill(QColor(120, 80, 200));
+    const qint64 one = figure.sizeInBytes();
+    PictureCache::set_tint_budget(4 * one);
+    const QImage kept = PictureCache::tinted(figure, Tint{2.0, 2.0, 2.0, 1.0});
+    qint64 first_key = 0;
+    for (int frame = 0; frame < 22; ++frame) {
+        const double f = 1.0 + (frame + 1) / 23.0;
+        const qint64 key = PictureCache::tinted(figure, Tint{f, f, f, 1.0}).cacheKey();
+        if (frame == 0) first_key = key;
+        // The tint used at every frame stays, as the most recently used.
+        EXPECT_EQ(PictureCache::tinted(figure, Tint{2.0, 2.0, 2.0, 1.0}).cacheKey(),
+                  kept.cacheKey());
+        EXPECT_LE(PictureCache::tinted_bytes(), 4 * one);
+    }
+    EXPECT_EQ(PictureCache::tinted_bytes(), 4 * one);
+    // The latest of the fade's tints is kept; the first was given up and is made anew.
+    const double last = 1.0 + 22 / 23.0;
+    const qint64 latest = PictureCache::tinted(figure, Tint{last, last, last, 1.0}).cacheKey();
+    EXPECT_EQ(PictureCache::tinted(figure, Tint{last, last, last, 1.0}).cacheKey(), latest);
+    const double first = 1.0 + 1 / 23.0;
+    EXPECT_NE(PictureCache::tinted(figure, Tint{first, first, first, 1.0}).cacheKey(), first_key);
+    // A smaller budget gives up copies at once; a copy larger than the budget is not kept.
+    PictureCache::set_tint_budget(one);
+    EXPECT_EQ(PictureCache::tinted_bytes(), one);
+    PictureCache::set_tint_budget(one / 2);
+    EXPECT_EQ(PictureCache::tinted_bytes(), 0);
+    PictureCache::tinted(figure, Tint{0.5, 0.5, 0.5, 1.0});
+    EXPECT_EQ(PictureCache::tinted_bytes(), 0);
+    PictureCache::set_tint_budget(PictureCache::TINT_BUDGET);
+    PictureCache::clear();
+}
+
 TEST(PictureCache, PackagedPicturesAndTheirRegions) {
     testing::ScopedPackagedOverride fixture(testing::standard_frame_files());
     const QImage panel = PictureCache::image("assets/ui/frames/panel.png");

@@ -56,7 +56,8 @@ TEST(SummonRules, BeginnerOnlyForTenWithTenLeft) {
 TEST(SummonRules, ABannerWithAnEmptyPoolIsNeverPaid) {
     // A pack without any 3-star hero: every pull would need one.
     Record heroes = Record::array();
-    for (const Record& h : PackagedFiles::data("heroes")["heroes"]) {
+    const Record file = PackagedFiles::data("heroes");  // a loop over a temporary's key would
+    for (const Record& h : file["heroes"]) {              // read it after its end
         if (get_int(h, "rarity") != 3) heroes.push_back(h);
     }
     GameFixture f(testing::catalogue_with_heroes(heroes));

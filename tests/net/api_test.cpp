@@ -175,6 +175,13 @@ TEST_F(ApiServerTest, ResultsOfEveryKindOfAnswer) {
     short_trickle.trickle_ms = 10;
     ScriptedAnswer late = ScriptedAnswer::json({{"late", true}});
     late.delay_ms = 30;
+    const auto nested = [](int depth) {
+        return QByteArray("{\"a\": ") + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+    };
+    // 20 MiB of valid JSON, with its length announced and without.
+    const QByteArray huge = "{\"pad\": \"" + QByteArray(20 * 1024 * 1024, 'x') + "\"}";
+    ScriptedAnswer huge_unannounced = ScriptedAnswer::text(huge, 200, "application/json");
+    huge_unannounced.announce_length = false;
 
     struct Case {
         const char* name;
@@ -211,6 +218,16 @@ TEST_F(ApiServerTest, ResultsOfEveryKindOfAnswer) {
          500, Record{{"detail", nullptr}}, "Requête refusée par le serveur."},
         {"302 is an answer, not followed", ScriptedAnswer::text("", 302, "text/html"), false, 2000,
          false, 302, Record::object(), "Erreur du serveur (302)."},
+        {"nested 100 000 deep", ScriptedAnswer::text(nested(100000), 200, "application/json"),
+         false, 2000, false, 0, Record::object(), "Serveur injoignable. Vérifie ta connexion."},
+        {"an error nested 100 000 deep", ScriptedAnswer::text(nested(100000), 400), false, 2000,
+         false, 0, Record::object(), "Serveur injoignable. Vérifie ta connexion."},
+        {"nested within the limit", ScriptedAnswer::text(nested(63), 200, "application/json"),
+         false, 2000, true, 200, parse_json(nested(63).toStdString()), ""},
+        {"20 MiB announced", ScriptedAnswer::text(huge, 200, "application/json"), false, 5000,
+         false, 0, Record::object(), "Serveur injoignable. Vérifie ta connexion."},
+        {"20 MiB unannounced", huge_unannounced, false, 5000, false, 0, Record::object(),
+         "Serveur injoignable. Vérifie ta connexion."},
         {"a late answer within the limit", late, false, 2000, true, 200, Record{{"late", true}},
          ""},
         {"a trickle that ends within the limit", short_trickle, false, 2000, true, 200,

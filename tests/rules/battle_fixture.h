@@ -2,6 +2,8 @@
 // Small battles for the tests: fighters built by hand, a kit catalogue of the test's own, and the
 // log written one short line per event so that a test reads like the fight it pins.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,30 @@ inline Record team(std::initializer_list<Record> units) {
     Record t = Record::array();
     for (const Record& u : units) t.push_back(u);
     return t;
+}
+
+// Two results alike in every field, events and snapshot rows included.
+inline void expect_same(const BattleResult& a, const BattleResult& b) {
+    EXPECT_EQ(a.winner, b.winner);
+    EXPECT_EQ(a.rounds, b.rounds);
+    EXPECT_EQ(a.unit_count, b.unit_count);
+    EXPECT_EQ(a.attacker_power, b.attacker_power);
+    EXPECT_EQ(a.required_power, b.required_power);
+    EXPECT_EQ(a.power_guaranteed, b.power_guaranteed);
+    EXPECT_EQ(a.power_assisted, b.power_assisted);
+    EXPECT_EQ(a.units, b.units);
+    EXPECT_EQ(a.attackers, b.attackers);
+    EXPECT_EQ(a.snapshots, b.snapshots);
+    EXPECT_EQ(a.texts, b.texts);
+    ASSERT_EQ(a.events.size(), b.events.size());
+    for (size_t i = 0; i < a.events.size(); ++i) {
+        const BattleEvent &x = a.events[i], &y = b.events[i];
+        EXPECT_TRUE(x.type == y.type && x.amount == y.amount && x.absorbed == y.absorbed &&
+                    x.n == y.n && x.ref == y.ref && x.unit == y.unit && x.src == y.src &&
+                    x.eff == y.eff && x.status == y.status && x.winner == y.winner &&
+                    x.skill == y.skill)
+            << "event " << i;
+    }
 }
 
 // "damage 0>4 140/60 fort", "skill 0 Frappe décisive", "end player 3"...

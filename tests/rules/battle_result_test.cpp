@@ -192,6 +192,8 @@ TEST(BattleRecord, MutatedRecordsNeverBreakTheReader) {
         if (g.randi_range(0, 9) == 0) rec["units"] = values[g.pick(std::size(values))];
         BattleResult r;
         ASSERT_NO_THROW(r = BattleResult::from_record(rec));
+        // The text reader gives the same result from the record's text.
+        testing::expect_same(BattleResult::from_text(dump_json(rec)), r);
         for (const BattleEvent& e : r.events) {
             ASSERT_LT(e.unit, r.unit_count);
             ASSERT_LT(e.src, r.unit_count);

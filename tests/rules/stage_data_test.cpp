@@ -1,9 +1,10 @@
+#include "rules/stage_data.h"
+
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "rules/awakening_config.h"
 #include "rules/combat_config.h"
-#include "core/text.h"
-#include "rules/stage_data.h"
 #include "rules_fixture.h"
 
 namespace ardanel {
@@ -34,6 +35,18 @@ TEST(StageData, ChaptersAndEnemies) {
     EXPECT_EQ(data.chapter_end(1), 4);
     EXPECT_EQ(data.chapter_decor(1), "forest");
     EXPECT_EQ(data.chapter_decor(7), "forest");
+    // A decor id names pictures: outside the art-id alphabet it reads as none.
+    for (const auto& [decor, read] :
+         std::vector<std::pair<std::string, std::string>>{{"desert_2", "desert_2"},
+                                                          {"../../etc/passwd", "forest"},
+                                                          {"Forest", "forest"},
+                                                          {"forêt", "forest"},
+                                                          {"a/b", "forest"},
+                                                          {"", "forest"}}) {
+        Record file = STAGES;
+        file["chapters"][0]["decor"] = decor;
+        EXPECT_EQ(StageData(file).chapter_decor(0), read) << decor;
+    }
 
     // A boss of hp 2722 gets 2722 × 1.3 = 3538.6, truncated.
     const Record boss = data.enemy_units(1);
@@ -84,9 +97,9 @@ TEST(StageData, HeroWithoutAnyBonusKeepsItsFigures) {
     testing::TempDir empty;  // no awakening file: no passives
     testing::ScopedPackagedRoot root(empty.path());
     const Record u = StageData::hero_unit(SHADOW_TANK, 2, 30, "", empty_stat_bonus());
-    EXPECT_EQ(CombatConfig::stats_from(get_object(u, "stats")), CombatConfig::stats("Tank", 4, 2, 30));
-    EXPECT_EQ(dump_json(StageData::hero_unit(SHADOW_TANK, 2, 30)["stats"]),
-              dump_json(u["stats"]));
+    EXPECT_EQ(CombatConfig::stats_from(get_object(u, "stats")),
+              CombatConfig::stats("Tank", 4, 2, 30));
+    EXPECT_EQ(dump_json(StageData::hero_unit(SHADOW_TANK, 2, 30)["stats"]), dump_json(u["stats"]));
     // A stages file of the wrong shape gives an empty campaign.
     const StageData broken(parse_json(R"({"chapters": {}, "stages": "x"})"));
     EXPECT_EQ(broken.stage_count(), 0);

@@ -225,7 +225,9 @@ TEST_P(ServerSuite, SecurityTable) {
         } else {
             stranger.api().save_session(c.token);
         }
-        EXPECT_EQ(stranger.call(c.method, c.path, reset).code, c.status);
+        const std::optional<Record> body =
+            c.method == "POST" ? std::optional<Record>(reset) : std::nullopt;
+        EXPECT_EQ(stranger.call(c.method, c.path, body).code, c.status);
     }
 
     // An administrator gives the player a new password: the player's sessions end.
@@ -301,14 +303,15 @@ TEST_P(ServerSuite, SecurityTable) {
     auto sign_up = [&](Record body) {
         return someone.call("POST", "/auth/register", std::move(body));
     };
-    EXPECT_EQ(sign_up(_body({{"username", "  "}, {"password", "x"}})).error,
-              Accounts::PSEUDO_EMPTY);
+    EXPECT_EQ(
+        sign_up(_body({{"username", "  "}, {"password", "x"}, {"age_confirmed", false}})).error,
+        Accounts::PSEUDO_EMPTY);
     EXPECT_EQ(
         sign_up(_body({{"username", "Nina"}, {"password", "abcdefgh"}, {"age_confirmed", true}}))
             .error,
         Accounts::PASSWORD_RULE);
     EXPECT_EQ(sign_up(_body({{"username", "Nina"}, {"password", "Abcdefg1"}})).error,
-              Accounts::AGE_REQUIRED);
+              "Champ manquant : age_confirmed.");
     EXPECT_EQ(
         sign_up(_body({{"username", "Nina"}, {"password", "Abcdefg1"}, {"age_confirmed", false}}))
             .error,
@@ -316,7 +319,7 @@ TEST_P(ServerSuite, SecurityTable) {
     EXPECT_EQ(
         sign_up(_body({{"username", "Nina"}, {"password", "Abcdefg1"}, {"age_confirmed", "oui"}}))
             .error,
-        "Champ « age_confirmed » invalide.");
+        "Le champ age_confirmed doit être vrai ou faux.");
 }
 
 TEST_P(ServerSuite, OptimisticStateWrites) {

@@ -107,43 +107,59 @@ TEST(ServerProgram, ListensAndGrantsTheAdministratorFlag) {
     EXPECT_NE(out.find("QMYSQL"), std::string::npos) << out;
 }
 
-TEST(ServerProgram, TwoProcessesOnOnePostgresDatabase) {
-    if (!PgCluster::available()) {
-        GTEST_SKIP() << "PostgreSQL 15 is not installed (" << PgCluster::BIN << ")";
+// Two server processes on one throw-away PostgreSQL cluster, a client of each.
+class TwoProcesses : public ::testing::Test {
+  protected:
+    static std::string config(const StoreConfig& pg) {
+        return std::string(TEST_SECURITY) + "[database]\ndriver=QPSQL\nhost=" + pg.host +
+               "\nport=5432\nname=postgres\nuser=postgres\n";
+    }
+    void SetUp() override {
+        if (!PgCluster::available()) {
+            GTEST_SKIP() << "PostgreSQL 15 is not installed (" << PgCluster::BIN << ")";
+        }
+        cluster = std::make_unique<PgCluster>();
+        ASSERT_TRUE(cluster->ok()) << cluster->error();
+        one = std::make_unique<ServerProcess>(dir.path() / "un", config(cluster->store_config()));
+        two = std::make_unique<ServerProcess>(dir.path() / "deux", config(cluster->store_config()));
+        ASSERT_FALSE(one->url.empty()) << one->first_line;
+        ASSERT_FALSE(two->url.empty()) << two->first_line;
+        at_one = std::make_unique<Client>(one->url);
+        at_two = std::make_unique<Client>(two->url);
+    }
+    void TearDown() override {
+        at_one.reset();
+        at_two.reset();
+        one.reset();
+        two.reset();
+        cluster.reset();
     }
     testing::ScopedUserFolder folder;
-    PgCluster cluster;
-    ASSERT_TRUE(cluster.ok()) << cluster.error();
-    const StoreConfig pg = cluster.store_config();
-    const std::string config = std::string(TEST_SECURITY) +
-                               "[database]\ndriver=QPSQL\nhost=" + pg.host +
-                               "\nport=5432\nname=postgres\nuser=postgres\n";
     TempDir dir;
-    ServerProcess one(dir.path() / "un", config);
-    ServerProcess two(dir.path() / "deux", config);
-    ASSERT_FALSE(one.url.empty()) << one.first_line;
-    ASSERT_FALSE(two.url.empty()) << two.first_line;
-    Client at_one(one.url);
-    Client at_two(two.url);
+    std::unique_ptr<PgCluster> cluster;
+    std::unique_ptr<ServerProcess> one, two;
+    std::unique_ptr<Client> at_one, at_two;
+};
 
+TEST_F(TwoProcesses, OnOnePostgresDatabase) {
     // Sign-ups and log-ins from both, interleaved: every account and every session lands.
     std::set<int64_t> ids;
     std::vector<std::string> tokens;
     for (int i = 0; i < 20; ++i) {
-        Client& c = i % 2 ? at_two : at_one;
+        Client& c = i % 2 ? *at_two : *at_one;
         const ApiResult r = c.sign_up("joueur" + std::to_string(i), "Abcdefg1");
         ASSERT_TRUE(r.ok) << r.error;
         ids.insert(get_int(r.data["state"], "user_id"));
     }
     EXPECT_EQ(ids.size(), 20u);
     for (int i = 0; i < 20; ++i) {
-        Client& c = i % 2 ? at_one : at_two;
+        Client& c = i % 2 ? *at_one : *at_two;
         const ApiResult r = c.log_in("Joueur" + std::to_string(i), "Abcdefg1");
         ASSERT_TRUE(r.ok) << r.error;
         tokens.push_back(get_string(r.data, "token"));
     }
     for (size_t i = 0; i < tokens.size(); ++i) {
-        Client& c = i % 2 ? at_two : at_one;  // the other process than the one that made it
+        Client& c = i % 2 ? *at_two : *at_one;  // the other process than the one that made it
         c.api().save_session(tokens[i]);
         const ApiResult r = c.call("GET", "/me");
         ASSERT_TRUE(r.ok) << r.error;
@@ -155,8 +171,8 @@ TEST(ServerProgram, TwoProcessesOnOnePostgresDatabase) {
     body["username"] = "Double";
     body["password"] = "Abcdefg1";
     body["age_confirmed"] = true;
-    auto first = at_one.api().call_api("POST", "/auth/register", body);
-    auto second = at_two.api().call_api("POST", "/auth/register", body);
+    auto first = at_one->api().call_api("POST", "/auth/register", body);
+    auto second = at_two->api().call_api("POST", "/auth/register", body);
     const ApiResult r1 = QCoro::waitFor(first);
     const ApiResult r2 = QCoro::waitFor(second);
     EXPECT_NE(r1.ok, r2.ok);
@@ -164,26 +180,80 @@ TEST(ServerProgram, TwoProcessesOnOnePostgresDatabase) {
 
     // Wrong passwords are counted in the database: the two processes share the limit.
     for (int i = 0; i < 10; ++i) {
-        Client& c = i % 2 ? at_two : at_one;
+        Client& c = i % 2 ? *at_two : *at_one;
         EXPECT_EQ(c.log_in("joueur0", "Faux1234").code, 401) << i;
     }
-    EXPECT_EQ(at_one.log_in("joueur0", "Faux1234").code, 429);
-    EXPECT_EQ(at_two.log_in("joueur0", "Abcdefg1").code, 429);
+    EXPECT_EQ(at_one->log_in("joueur0", "Faux1234").code, 429);
+    EXPECT_EQ(at_two->log_in("joueur0", "Abcdefg1").code, 429);
 
     // The database stops: the sessions are not lost for it, the servers are unavailable.
-    cluster.stop();
-    at_one.api().save_session(tokens[1]);
-    ApiResult down = at_one.call("GET", "/me");
+    cluster->stop();
+    at_one->api().save_session(tokens[1]);
+    ApiResult down = at_one->call("GET", "/me");
     EXPECT_EQ(down.code, 503);
     EXPECT_EQ(down.error, Router::UNAVAILABLE);
-    EXPECT_EQ(at_two.log_in("joueur3", "Abcdefg1").code, 503);
+    EXPECT_EQ(at_two->log_in("joueur3", "Abcdefg1").code, 503);
     // It restarts under both: the first request after it succeeds.
-    ASSERT_TRUE(cluster.start()) << cluster.error();
-    at_one.api().save_session(tokens[1]);
-    ApiResult r = at_one.call("GET", "/me");
+    ASSERT_TRUE(cluster->start()) << cluster->error();
+    at_one->api().save_session(tokens[1]);
+    ApiResult r = at_one->call("GET", "/me");
     EXPECT_TRUE(r.ok) << r.error;
-    r = at_two.log_in("joueur3", "Abcdefg1");
+    r = at_two->log_in("joueur3", "Abcdefg1");
     EXPECT_TRUE(r.ok) << r.error;
+}
+
+// Two processes act for one player at once, 2 x 200 pulls, the database restarted half-way:
+// every pull that was answered is in the state, none twice.
+TEST_F(TwoProcesses, ActForOnePlayerWithoutLostUpdates) {
+    const ApiResult signed_up = at_one->sign_up("Joueuse", "Abcdefg1");
+    ASSERT_TRUE(signed_up.ok) << signed_up.error;
+    const int64_t id = get_int(signed_up.data["state"], "user_id");
+    at_two->api().save_session(at_one->api().token());
+
+    constexpr int ROUNDS = 200;
+    Store direct(cluster->store_config());
+    std::string error;
+    ASSERT_TRUE(direct.open(&error)) << error;
+    ASSERT_EQ(direct.edit_state(id,
+                                [](Record& s) {
+                                    s["tickets"] = 2 * ROUNDS;
+                                    return StateEdit::write;
+                                }),
+              EditOutcome::written);
+
+    Record body = Record::object();
+    body["count"] = 1;
+    body["banner"] = "featured";
+    int answered = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        if (round == ROUNDS / 2) {
+            cluster->stop();
+            ASSERT_TRUE(cluster->start()) << cluster->error();
+        }
+        auto first = at_one->api().call_api("POST", "/summon", body);
+        auto second = at_two->api().call_api("POST", "/summon", body);
+        const ApiResult r1 = QCoro::waitFor(first);
+        const ApiResult r2 = QCoro::waitFor(second);
+        // The first requests after the restart succeed.
+        if (round == ROUNDS / 2) {
+            EXPECT_TRUE(r1.ok) << r1.error;
+            EXPECT_TRUE(r2.ok) << r2.error;
+        }
+        for (const ApiResult* r : {&r1, &r2}) {
+            if (r->ok) {
+                ++answered;
+            } else {
+                // Only a lost race after every retry may refuse, and it changes nothing.
+                EXPECT_EQ(r->code, 503) << r->error;
+            }
+        }
+    }
+    EXPECT_GE(answered, 2 * ROUNDS - 10);
+    const auto stored = direct.load_state(id);
+    ASSERT_TRUE(stored);
+    const Record state = parse_json(stored->text);
+    EXPECT_EQ(get_int(state["gacha"], "total_pulls"), answered);
+    EXPECT_EQ(get_int(state, "tickets"), 2 * ROUNDS - answered);
 }
 
 }  // namespace

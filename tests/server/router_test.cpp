@@ -5,7 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <stdexcept>
 
-#include "body_keys.h"
+#include "net/endpoints.h"
 
 namespace ardanel {
 namespace {
@@ -40,13 +40,12 @@ Router _router() {
     EXPECT_TRUE(router.add({"GET", "/open", Access::none, {}, echo}));
     EXPECT_TRUE(router.add({"GET", "/profile/{id:int}", Access::player, {}, echo}));
     EXPECT_TRUE(router.add({"GET", "/guild/{tag}/members", Access::player, {}, echo}));
-    EXPECT_TRUE(router.add({"POST", "/summon", Access::player,
-                            [](const Record& b) {
-                                return check_body_keys(b, {{"count", BodyKind::integer},
-                                                           {"banner", BodyKind::text, false}});
-                            },
-                            echo}));
+    EXPECT_TRUE(
+        router.add({"POST", "/summon", Access::player,
+                    [](const Record& b) { return check_body(endpoints::SUMMON, b); }, echo}));
     EXPECT_TRUE(router.add({"POST", "/admin/gift", Access::admin, {}, echo}));
+    EXPECT_TRUE(router.add({"GET", "/guild/{tag}", Access::none, {}, echo}));
+    EXPECT_TRUE(router.add({"GET", "/guild/top", Access::none, {}, echo}));
     EXPECT_TRUE(router.add(
         {"POST", "/broken", Access::none, {}, [](RouteCall c) { return _throws(std::move(c)); }}));
     // A second route for the same method and pattern, and a pattern that does not parse.
@@ -104,17 +103,21 @@ TEST(Router, AnswersByPathMethodSessionAndBody) {
         {"10 000 nested brackets", _request("POST", "/summon", deep, "player"), 400,
          Router::NOT_JSON},
         {"64 levels read", _request("POST", "/summon", nested_ok, "player"), 400,
-         "Champ « count » manquant."},
+         "Champ manquant : count."},
         {"missing key", _request("POST", "/summon", "{}", "player"), 400,
-         "Champ « count » manquant."},
-        {"real count", _request("POST", "/summon", R"({"count": 2.5})", "player"), 400,
-         "Champ « count » invalide."},
-        {"text count", _request("POST", "/summon", R"({"count": "1"})", "player"), 400,
-         "Champ « count » invalide."},
-        {"optional key of the wrong kind",
+         "Champ manquant : count."},
+        {"real count", _request("POST", "/summon", R"({"count": 2.5, "banner": "b"})", "player"),
+         400, "Le champ count doit être un nombre entier."},
+        {"text count", _request("POST", "/summon", R"({"count": "1", "banner": "b"})", "player"),
+         400, "Le champ count doit être un nombre entier."},
+        {"key of the wrong kind",
          _request("POST", "/summon", R"({"count": 1, "banner": 3})", "player"), 400,
-         "Champ « banner » invalide."},
-        {"whole real count", _request("POST", "/summon", R"({"count": 10.0})", "player"), 200, ""},
+         "Le champ banner doit être un texte."},
+        {"unknown key",
+         _request("POST", "/summon", R"({"count": 1, "banner": "b", "x": 1})", "player"), 400,
+         "Champ inconnu : x."},
+        {"whole real count",
+         _request("POST", "/summon", R"({"count": 10.0, "banner": "b"})", "player"), 200, ""},
         {"an empty body is an empty object", _request("POST", "/admin/gift", "", "admin"), 200, ""},
         {"a handler that throws", _request("POST", "/broken"), 500, Router::INTERNAL},
     };
@@ -136,14 +139,20 @@ TEST(Router, HandsTypedParametersAndSession) {
     r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/AB%20C/members", {}, "admin")));
     EXPECT_EQ(r.body["tag"], "AB C");
     EXPECT_EQ(r.body["account"], 1);
-    r = QCoro::waitFor(router.dispatch(_request("POST", "/summon", R"({"count": 3})", "player")));
+    r = QCoro::waitFor(
+        router.dispatch(_request("POST", "/summon", R"({"count": 3, "banner": "b"})", "player")));
     EXPECT_EQ(r.body["body"]["count"], 3);
+    // A fixed segment wins over a parameter, whatever the order the routes were added in.
+    r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/top")));
+    EXPECT_FALSE(r.body.contains("tag"));
+    r = QCoro::waitFor(router.dispatch(_request("GET", "/guild/AB")));
+    EXPECT_EQ(r.body["tag"], "AB");
 }
 
 TEST(Router, ListsEveryRoute) {
     Router router = _router();
     const auto routes = router.routes();
-    ASSERT_EQ(routes.size(), 6u);
+    ASSERT_EQ(routes.size(), 8u);
     EXPECT_EQ(routes[4].pattern, "/admin/gift");
     EXPECT_EQ(routes[4].access, Access::admin);
 }

@@ -152,6 +152,48 @@ StoreConfig sqlite_config(const TempDir& dir) {
     return c;
 }
 
+bool LocalServer::missing(const std::string& kind) {
+    return kind == "postgres" && !PgCluster::available();
+}
+
+LocalServer::LocalServer(const std::string& kind, Clock& clock) {
+    _store = sqlite_config(_dir);
+    if (kind == "postgres") {
+        _cluster = std::make_unique<PgCluster>();
+        if (!_cluster->ok()) {
+            _error = _cluster->error();
+            return;
+        }
+        _store = _cluster->store_config();
+    }
+    _server = std::make_unique<GameServer>(test_config(_store), clock);
+    if (!_server->start(&_error) && _error.empty()) _error = "the server did not start";
+    _url = "http://127.0.0.1:" + std::to_string(_server->port());
+}
+
+LocalServer::~LocalServer() {
+    _server.reset();
+    _cluster.reset();
+}
+
+bool LocalServer::edit_player(int64_t account_id, const std::function<void(PlayerState&)>& edit) {
+    PlayerRoutes& routes = _server->players();
+    const EditOutcome done = _server->store().edit_state(account_id, [&](Record& stored) {
+        SeededRng rng(1);
+        const auto s = routes.fresh_state(rng);
+        routes.load(*s, stored);
+        edit(*s);
+        stored = PlayerRoutes::stored_record(*s);
+        return StateEdit::write;
+    });
+    return done == EditOutcome::written;
+}
+
+Record LocalServer::stored(int64_t account_id) {
+    const auto state = _server->store().load_state(account_id);
+    return state ? parse_json(state->text) : Record::object();
+}
+
 Client::Client(const std::string& url) {
     Record config = Record::object();
     config["url"] = url;

@@ -47,6 +47,35 @@ class PgCluster {
 ServerConfig test_config(const StoreConfig& store);
 StoreConfig sqlite_config(const TempDir& dir);
 
+// A game server in this process on 127.0.0.1, its database SQLite ("sqlite") or a throw-away
+// PostgreSQL cluster ("postgres"). ok() false with error() when it could not start.
+class LocalServer {
+  public:
+    // PostgreSQL is asked for and not installed: the test is to be skipped.
+    static bool missing(const std::string& kind);
+
+    LocalServer(const std::string& kind, Clock& clock);
+    ~LocalServer();
+    bool ok() const { return _error.empty(); }
+    const std::string& error() const { return _error; }
+    GameServer& server() { return *_server; }
+    const std::string& url() const { return _url; }
+    StoreConfig store_config() const { return _store; }
+
+    // Changes a player's stored state through the game's own fields.
+    bool edit_player(int64_t account_id, const std::function<void(PlayerState&)>& edit);
+    // The player's stored record, {} when none.
+    Record stored(int64_t account_id);
+
+  private:
+    TempDir _dir;
+    std::unique_ptr<PgCluster> _cluster;
+    StoreConfig _store;
+    std::unique_ptr<GameServer> _server;
+    std::string _url;
+    std::string _error;
+};
+
 // A real client of one server: an `Api` reading that server's address.
 class Client {
   public:

@@ -22,6 +22,7 @@
 
 #include "core/clock.h"
 #include "core/packaged_files.h"
+#include "net/api.h"
 #include "support/test_server.h"
 #include "support/test_support.h"
 
@@ -271,6 +272,22 @@ TEST_F(ContentPackTest, MountDecisions) {
     const Case cases[] = {
         {"no manifest", [] {}, "", {}},
         {"manifest not an object", [&] { write("contenu.json", "[1, 2]"); }, "", {"contenu.json"}},
+        {"manifest nested 100 000 deep",
+         [&] {
+             write("contenu.json",
+                   R"({"file": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         "",
+         {"contenu.json"}},
+        {"manifest longer than 64 KiB",
+         [&] {
+             store(NEWER, good);
+             write("contenu.json", R"({"pad": ")" + std::string(70000, ' ') + R"(", "build": ")" +
+                                       NEWER.toStdString() + R"(", "file": ")" + newer_pack +
+                                       R"(", "signature": ")" + sig.toStdString() + R"("})");
+         },
+         "",
+         {"contenu.json"}},
         {"other marker and old build",
          [&] { store("20200101-000000", good, QStringLiteral("00000000000000000000")); },
          "signature",
@@ -338,6 +355,22 @@ TEST_F(ContentPackTest, MountDecisions) {
             EXPECT_EQ(next.loaded_build(), QString());
         }
     }
+}
+
+TEST_F(ContentPackTest, PackNeverReplacesTheServerAddress) {
+    _root.write("data/server.json", R"({"url": "https://jeu.example"})");
+    store(NEWER, make_pack({{"data/carte.json", R"({"source":"contenu"})"},
+                            {"data/server.json", R"({"url": "https://ailleurs.example"})"}}));
+    ContentPack cp;
+    ASSERT_EQ(cp.loaded_build(), NEWER);
+    EXPECT_EQ(carte(), "contenu");
+    EXPECT_EQ(get_string(PackagedFiles::read_record("data/server.json"), "url"),
+              "https://jeu.example");
+    // Nor under another spelling of the same path.
+    EXPECT_EQ(get_string(PackagedFiles::read_record("data/./server.json"), "url"),
+              "https://jeu.example");
+    Api api;
+    EXPECT_EQ(api.base_url(), "https://jeu.example");
 }
 
 TEST_F(ContentPackTest, CrashGuardRemovedAfterTheDelay) {
@@ -418,6 +451,13 @@ TEST_F(ContentPackTest, CheckAnswers) {
         {"newer for another application", 200,
          manifest(NEWER, QStringLiteral("ffffffffffffffffffff"), pack), "apk"},
         {"newer", 200, manifest(NEWER, sig, pack), "disponible"},
+        {"nested 100 000 deep", 200,
+         R"({"build": "20991231-235959", "x": )" + QByteArray(100000, '[') +
+             QByteArray(100000, ']') + "}",
+         "absent"},
+        {"longer than 64 KiB", 200,
+         manifest(NEWER, sig, pack).chopped(1) + R"(, "pad": ")" + QByteArray(70000, ' ') + "\"}",
+         "absent"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

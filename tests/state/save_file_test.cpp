@@ -150,6 +150,8 @@ TEST(SaveFile, AnUnreadableSaveIsSetAsideByteForByteAndTheGameStarts) {
         "[1, 2, 3]",
         "",
         std::string("\xff\xfe\0garbage\n", 11),
+        // Valid JSON, but one key holds 100 000 nested lists: no walk of it may run.
+        R"({"gems": 5, "k": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     std::set<std::string> expected{PlayerData::SAVE_PATH};
     for (size_t i = 0; i < contents.size(); ++i) {

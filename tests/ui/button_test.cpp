@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
+#include <filesystem>
 
+#include "support/test_support.h"
 #include "ui/theme.h"
 #include "ui/ui_kit.h"
 
@@ -55,6 +59,45 @@ TEST(Button, OwnStylesOverTheThemes) {
     // The button is sized around its text and its normal state's margins (14 at the sides).
     const int text = QFontMetrics(small->font()).horizontalAdvance(small->text());
     EXPECT_GE(small->sizeHint().width(), text + 28);
+}
+
+// Names come from players: an "&" in a button's text is a character, never a keyboard
+// mnemonic, however the text was set.
+TEST(Button, TextNeverMakesAMnemonic) {
+    QWidget root;
+    UIKit::make_theme()->apply(&root);
+    auto* column = new QVBoxLayout(&root);
+    auto* lina = new Button(QStringLiteral("&Lina"));
+    Button* bob = UIKit::small_button(QStringLiteral("Bob"), {});
+    bob->setText(QStringLiteral("&Bob && &Co"));
+    auto* zed = new Button(QStringLiteral("Zed"));
+    static_cast<QAbstractButton*>(zed)->setText(QStringLiteral("&Zed"));  // past the kit's setText
+    for (Button* b : {lina, bob, zed}) column->addWidget(b);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    QSignalSpy lina_clicks(lina, &QPushButton::clicked);
+    QSignalSpy bob_clicks(bob, &QPushButton::clicked);
+    QSignalSpy zed_clicks(zed, &QPushButton::clicked);
+    for (Qt::Key key : {Qt::Key_L, Qt::Key_B, Qt::Key_C, Qt::Key_Z}) {
+        QTest::keyClick(&root, key, Qt::AltModifier);
+    }
+    QTest::qWait(50);  // a mnemonic's click would be animated
+    EXPECT_EQ(lina_clicks.count(), 0);
+    EXPECT_EQ(bob_clicks.count(), 0);
+    EXPECT_EQ(zed_clicks.count(), 0);
+    EXPECT_TRUE(lina->shortcut().isEmpty());
+    EXPECT_TRUE(bob->shortcut().isEmpty());
+    EXPECT_TRUE(zed->shortcut().isEmpty());
+    // The text is shown as it is, and the button is sized for all of it.
+    EXPECT_EQ(lina->text(), QStringLiteral("&Lina"));
+    EXPECT_GE(lina->sizeHint().width(),
+              QFontMetrics(lina->font()).horizontalAdvance(QStringLiteral("&Lina")));
+    QTest::mouseClick(lina, Qt::LeftButton);
+    EXPECT_EQ(lina_clicks.count(), 1);
+    const auto dir = testing::build_dir() / "screenshots" / "ui";
+    std::filesystem::create_directories(dir);
+    root.grab().save(QString::fromStdString((dir / "button_ampersand_names.png").string()));
 }
 
 TEST(Button, StandardButtonsCallTheirAction) {

@@ -16,6 +16,7 @@
 #include "rules/stage_data.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "ui/avatar_sprite.h"
 #include "ui/button.h"
 #include "ui/hero_sprite.h"
 #include "ui/main_window.h"
@@ -218,13 +219,14 @@ TEST(DialogueBox, ThePortraitOfEachKindOfSpeaker) {
             EXPECT_EQ(portrait, nullptr);
         } else if (std::string(c.kind) == "figure") {
             ASSERT_NE(portrait, nullptr);
-            EXPECT_EQ(portrait->objectName(), "avatar_figure");
-            EXPECT_EQ(portrait->property("scale").toInt(), 7);
+            auto* figure = qobject_cast<AvatarSprite*>(portrait);
+            ASSERT_NE(figure, nullptr);
+            EXPECT_EQ(figure->px_scale, 7);
+            EXPECT_GT(figure->wave_left(), 0.0) << "it waves once";
             // The look as the cosmetics catalogue cleans it: the default for what it lacks.
-            const Record look = parse_json(portrait->property("look").toString().toStdString());
-            EXPECT_EQ(get_string(look, "outfit"), "robe_aube");
-            EXPECT_EQ(get_string(look, "hair"), "long");
-            EXPECT_EQ(get_string(look, "skin"), "warm");
+            EXPECT_EQ(get_string(figure->avatar, "outfit"), "robe_aube");
+            EXPECT_EQ(get_string(figure->avatar, "hair"), "long");
+            EXPECT_EQ(get_string(figure->avatar, "skin"), "warm");
         } else {
             auto* picture = qobject_cast<PictureBox*>(portrait);
             ASSERT_NE(picture, nullptr);

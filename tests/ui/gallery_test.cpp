@@ -7,6 +7,7 @@
 
 #include "kit_fixture.h"
 #include "kit_gallery.h"
+#include "support/bare_root.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
@@ -28,9 +29,12 @@ QImage render_gallery(const char* name) {
 
 TEST(Gallery, FlatAndFramed) {
     UIKit::set_camp(QStringLiteral("Lumière"));
-    const QImage flat = render_gallery("kit_flat");
-    QImage framed;
+    // The kit with the generated frame pictures and icons, to look at.
+    EXPECT_FALSE(render_gallery("kit_generated").isNull());
+    QImage flat, framed;
     {
+        testing::BareRoot bare_root;  // without the generated frame pictures
+        flat = render_gallery("kit_flat");
         testing::ScopedPackagedOverride frames(testing::kit_frame_files());
         framed = render_gallery("kit_framed");
     }

@@ -2,6 +2,7 @@
 // flat look and with a small frame description.
 #include <gtest/gtest.h>
 
+#include "support/bare_root.h"
 #include "kit_fixture.h"
 #include "support/test_support.h"
 #include "ui/bar.h"
@@ -30,10 +31,13 @@ QMarginsF all(double m) {
     return QMarginsF(m, m, m, m);
 }
 
+// The flat look: a root without the generated frame pictures (the framed suites lay their own
+// over it).
 class KitStyles : public ::testing::Test {
   protected:
     void SetUp() override { UIKit::set_camp(QString()); }
     void TearDown() override { UIKit::set_camp(QString()); }
+    testing::BareRoot bare_root;
 };
 
 class KitStylesFramed : public KitStyles {
@@ -319,16 +323,13 @@ TEST_F(KitStyles, EventArtCoversItsBox) {
     std::unique_ptr<PictureBox> icon(UIKit::icon(QStringLiteral("gemmes"), 24));
     EXPECT_EQ(icon->picture().size(), QSize(16, 16));
     EXPECT_FALSE(icon->cover());
-    // Ids from outside become paths only when they are plain lowercase names.
+    // Ids from outside become paths only when they are plain lowercase names; an "event_" id
+    // without its picture never reaches the visuals folder (it asks for a landscape instead).
     for (const char* id : {"event_../visuals/icon_gemmes", "../visuals/icon_gemmes", "Icon_gemmes",
-                           "event_fete.png", "event_fête", ""}) {
+                           "event_fete.png", "event_fête", "event_nuit", ""}) {
         std::unique_ptr<PictureBox> refused(UIKit::art(QString::fromUtf8(id), {10, 10}));
         EXPECT_TRUE(refused->picture().isNull()) << id;
     }
-    // Only pictures of the events folder cover.
-    std::unique_ptr<PictureBox> other(UIKit::art(QStringLiteral("event_nuit"), {100, 100}));
-    EXPECT_FALSE(other->picture().isNull());
-    EXPECT_FALSE(other->cover());
 }
 
 }  // namespace

@@ -8,12 +8,18 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
 #include <QVBoxLayout>
+#include <filesystem>
+
+#include "support/bare_root.h"
 
 #include "engine/text_label.h"
 #include "kit_fixture.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
+#include "ui/accent_caret.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
 
@@ -28,6 +34,7 @@ bool is_framed(const StylePtr& s) {
 }
 
 TEST(Theme, ReachesPlainWidgetsAddedBeforeAndAfter) {
+    testing::BareRoot bare_root;  // the generated frame pictures stay out
     QWidget root;
     auto* column = new QVBoxLayout(&root);
     auto* early = new QPushButton(QStringLiteral("Avant"));
@@ -85,6 +92,7 @@ TEST(Theme, KitLabelUnderTheThemeUsesTheBodyFace) {
 }
 
 TEST(Theme, WhollyFlatWithoutFramePictures) {
+    testing::BareRoot bare_root;  // the generated frame pictures stay out
     UIKit::set_camp(QStringLiteral("Ombre"));
     std::unique_ptr<Theme> theme(UIKit::make_theme());
     UIKit::set_camp(QString());
@@ -145,6 +153,68 @@ TEST(Theme, FramedButtonsAndOptionLists) {
         EXPECT_EQ(f.content_margins, QMarginsF(20, 14, 20, 14));
         EXPECT_DOUBLE_EQ(f.nominal, 56);
     }
+}
+
+// The caret of a line edit is a bar of the theme's caret colour (the camp accent when the theme
+// was made), blinking with the platform's period; Qt's own inverting caret is zero-wide.
+TEST(Theme, LineEditCaretIsAnAccentBar) {
+    UIKit::set_camp(QStringLiteral("Lumière"));
+    QWidget root;
+    Theme* theme = UIKit::make_theme();
+    UIKit::set_camp(QString());  // a later change of the accent does not reach this theme
+    theme->apply(&root);
+    EXPECT_TRUE(same_color(theme->caret, hex_color(u"f3d27e")));
+    auto* column = new QVBoxLayout(&root);
+    auto* edit = new QLineEdit;
+    auto* other = new QLineEdit(QStringLiteral("sans focus"));
+    column->addWidget(edit);
+    column->addWidget(other);
+    root.resize(420, 200);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Lina"));
+    EXPECT_EQ(edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, edit), 0);
+    AccentCaret* caret = AccentCaret::of(edit);
+    ASSERT_NE(caret, nullptr);
+    EXPECT_EQ(AccentCaret::attach(edit), caret);  // one bar per edit
+    EXPECT_TRUE(caret->shown());
+    EXPECT_FALSE(AccentCaret::of(other)->shown());
+    const QRect bar = caret->bar();
+    EXPECT_EQ(bar.width(), AccentCaret::WIDTH);
+    EXPECT_GT(bar.height(), 10);
+    const QImage shot = root.grab().toImage();
+    const QPoint at = edit->mapTo(&root, bar.center());
+    EXPECT_TRUE(same_color(shot.pixelColor(at), theme->caret))
+        << shot.pixelColor(at).name().toStdString();
+    // Nothing of Qt's own inverting caret beside it.
+    for (int dx = 1; dx <= 6; ++dx) {
+        EXPECT_LT(shot.pixelColor(at + QPoint(AccentCaret::WIDTH / 2 + dx, 0)).lightness(), 100)
+            << dx;
+    }
+    const auto dir = testing::build_dir() / "screenshots" / "ui";
+    std::filesystem::create_directories(dir);
+    shot.save(QString::fromStdString((dir / "line_edit_caret.png").string()));
+    shot.copy(edit->geometry())
+        .scaled(edit->width() * 3, edit->height() * 3)
+        .save(QString::fromStdString((dir / "line_edit_caret_zoom.png").string()));
+    // It blinks off and back on, and moves with the text.
+    const int period = QGuiApplication::styleHints()->cursorFlashTime();
+    if (period > 0) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !caret->shown(); }, 4 * period));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return caret->shown(); }, 4 * period));
+    }
+    QTest::keyClick(edit, Qt::Key_Home);
+    EXPECT_TRUE(caret->shown());
+    EXPECT_LT(caret->bar().left(), bar.left());
+    // Read-only or without focus, no bar.
+    edit->setReadOnly(true);
+    EXPECT_FALSE(caret->shown());
+    edit->setReadOnly(false);
+    other->setFocus();
+    EXPECT_FALSE(caret->shown());
+    EXPECT_TRUE(AccentCaret::of(other)->shown());
 }
 
 TEST(MainWindow, ThemedWindowWithTheGameName) {

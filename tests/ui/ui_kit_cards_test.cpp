@@ -6,15 +6,17 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "engine/flow_layout.h"
 #include "engine/frame_fixture.h"
 #include "engine/text_label.h"
 #include "kit_fixture.h"
+#include "support/bare_root.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
-#include "ui/chibi_art.h"
 #include "ui/hero_sprite.h"
+#include "ui/illustrated_art.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/ui_kit.h"
@@ -62,10 +64,6 @@ TEST(HeroCard, AwakeningSealsAndLevelLine) {
         {5, "eveil_4", "Éveil E5 · Sceau éveillé", "Niv. 12 · E5"},
         {6, "eveil_5", "Éveil E6 · Sceau accompli", "Niv. 12 · E6"},
     };
-    // Stand-in seals, so that each shows which one was asked for.
-    testing::ScopedPackagedOverride seals(
-        {{"assets/visuals/icon_eveil_4.png", testing::png_bytes(_face(Qt::magenta))},
-         {"assets/visuals/icon_eveil_5.png", testing::png_bytes(_face(Qt::yellow))}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.awakening);
         std::unique_ptr<StylePanel> card(UIKit::hero_card(_unit(c.awakening)));
@@ -84,8 +82,9 @@ TEST(HeroCard, AwakeningSealsAndLevelLine) {
         EXPECT_EQ(seal->parentWidget(), portrait);
         EXPECT_EQ(seal->pos(), QPoint(93, 2));
         EXPECT_EQ(seal->size(), QSize(22, 22));
-        const QImage expected = _face(c.awakening >= 6 ? Qt::yellow : Qt::magenta);
-        EXPECT_EQ(seal->picture().pixel(1, 1), expected.pixel(1, 1));
+        const QImage expected = IllustratedArt::texture(QStringLiteral("icon_") + c.seal);
+        ASSERT_FALSE(expected.isNull()) << "the packaged seals";
+        EXPECT_EQ(seal->picture().cacheKey(), expected.cacheKey());
     }
 }
 
@@ -124,6 +123,7 @@ TEST(HeroCard, AUnitWithoutLevelOrAwakeningReadsLevelOne) {
 }
 
 TEST(CardBox, FlatLookByRarityAndHighlight) {
+    testing::BareRoot flat;  // no card frames
     for (bool highlight : {false, true}) {
         const auto* flat = dynamic_cast<const FlatBox*>(UIKit::card_box(5, highlight).get());
         ASSERT_NE(flat, nullptr);
@@ -177,8 +177,8 @@ TEST(IllustratedPortrait, AnExistingExpressionComesBeforeThePaintedArt) {
     // Pip speaks by its figure: no face of its own is painted.
     testing::ScopedPackagedOverride faces(
         {{"assets/visuals/portrait_pip_joie.png", testing::png_bytes(_face(Qt::green))}});
-    const QImage painted = ChibiArt::texture(QStringLiteral("pip"));
-    ASSERT_FALSE(painted.isNull()) << "the packaged heroes have painted art";
+    const QImage painted = IllustratedArt::texture(QStringLiteral("portrait_pip"));
+    ASSERT_FALSE(painted.isNull()) << "every packaged hero has a portrait";
     struct Case {
         const char* expression;
         bool face;  // the expression picture, else the painted art
@@ -308,9 +308,11 @@ TEST(Amount, AReadyTextShowsUnchangedAndAnUnknownKindNamesItself) {
 }
 
 TEST(ResourcePill, FramedWhenThePieceExistsElseTheBareRow) {
+    std::optional<testing::BareRoot> flat(std::in_place);  // no pill frame
     std::unique_ptr<QWidget> bare(UIKit::resource_pill("gemmes", 1234));
     EXPECT_EQ(qobject_cast<StylePanel*>(bare.get()), nullptr);
     EXPECT_EQ(_texts(bare.get()), QStringList{"1 234"});
+    flat.reset();
 
     auto files = testing::standard_frame_files();
     files["assets/ui/frames.json"] =
@@ -332,23 +334,6 @@ TEST(ResourcePill, FramedWhenThePieceExistsElseTheBareRow) {
 }
 
 TEST(HeroCards, Screenshot) {
-    // Stand-in seals and icons, so that their places show.
-    auto disc = [](QColor c) {
-        QImage img(44, 44, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(c);
-        p.setPen(QPen(Qt::black, 3));
-        p.drawEllipse(QRectF(2, 2, 40, 40));
-        return testing::png_bytes(img);
-    };
-    testing::ScopedPackagedOverride icons(
-        {{"assets/visuals/icon_eveil_4.png", disc(UIKit::RARITY_COLORS.at(4))},
-         {"assets/visuals/icon_eveil_5.png", disc(UIKit::RARITY_COLORS.at(5))},
-         {"assets/visuals/icon_gemmes.png", disc(QColor(90, 200, 240))},
-         {"assets/visuals/icon_or.png", disc(QColor(240, 200, 60))},
-         {"assets/visuals/icon_pierres.png", disc(QColor(180, 140, 255))}});
     QWidget window;
     theme_root(&window);
     auto* column = new QVBoxLayout(&window);

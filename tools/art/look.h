@@ -35,6 +35,9 @@ struct Look {
     bool spectral = false;
     bool stone = false;  // a golem: a head of rock, no hair
     bool tiny = false;   // drawn for a small pixel frame: bolder eyes
+    // An avatar outfit or piece: the head is bare (the look's own fringe and hat are worn over
+    // it), and the outfit has no hair, cape or weapon of its own.
+    bool avatar = false;
 
     QColor skin, hair, cloth, cloth_dark, trim, metal, eye, glow;
 };

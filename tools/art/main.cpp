@@ -1,6 +1,8 @@
 // The art generator: reads the hero and stage catalogues and paints, for every character, its
 // rig's part sheet and description, its painted figure in the shared atlas and its nine-frame
-// pixel strip. Deterministic: everything is drawn from the ids, nothing from the clock.
+// pixel strip; from the cosmetics, gear and event catalogues it paints the avatar outfits and
+// pieces, the interface icons and rooms, the landscapes, the chapter maps and event pictures.
+// Deterministic: everything is drawn from the ids, nothing from the clock.
 //
 //   ardanel_art <data folder> <assets folder>
 
@@ -14,7 +16,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "canvas.h"
 #include "figure.h"
+#include "interface.h"
 #include "look.h"
 #include "parts.h"
 #include "skeleton.h"
@@ -28,56 +32,10 @@ constexpr double RIG_PX = 4.0;    // sheet pixels per rig unit of the part sheet
 constexpr double PAINT_PX = 2.6;  // pixels per rig unit of the painted figures
 constexpr int STRIP_SCALE = 128;  // a strip frame is painted at 128 px, then reduced to 32
 
-bool _plain(const std::string& id) {
-    if (id.empty()) return false;
-    for (char c : id)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
-}
-
-ordered_json _read(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return ordered_json::object();
-    try {
-        return ordered_json::parse(in);
-    } catch (const std::exception&) {
-        return ordered_json::object();
-    }
-}
-
 std::string _text(const ordered_json& v, const char* key) {
     auto it = v.find(key);
     return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
-
-QImage _canvas(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-bool _save(const QImage& img, const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return img.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
-}
-
-// Rows of cells filled left to right.
-struct Shelf {
-    int width, x = 0, y = 0, row = 0, gap;
-    Shelf(int w, int g) : width(w), gap(g) {}
-    QPoint place(QSize s) {
-        if (x > 0 && x + s.width() > width) {
-            x = 0;
-            y += row + gap;
-            row = 0;
-        }
-        const QPoint at(x, y);
-        x += s.width() + gap;
-        row = std::max(row, s.height());
-        return at;
-    }
-    int height() const { return y + row; }
-};
 
 ordered_json _pt(QPointF p) {
     return ordered_json::array({p.x(), p.y()});
@@ -103,7 +61,7 @@ ordered_json _rig(const Look& l, const QString& assets) {
         const QSize size(even(b.box.width() * RIG_PX), even(b.box.height() * RIG_PX));
         cells.push_back({&b, QRect(shelf.place(size), size)});
     }
-    QImage sheet = _canvas(520, shelf.height());
+    QImage sheet = canvas(520, shelf.height());
     {
         QPainter p(&sheet);
         for (const Cell& c : cells) {
@@ -118,7 +76,7 @@ ordered_json _rig(const Look& l, const QString& assets) {
         }
     }
     const std::string sheet_name = "rig_" + l.id;
-    _save(sheet, assets + "/chibi/" + QString::fromStdString(sheet_name) + ".png");
+    save_png(sheet, assets + "/chibi/" + QString::fromStdString(sheet_name) + ".png");
 
     // Measures in source pixels: half the sheet's for rigs drawn "sized".
     const double m = l.sized ? 0.5 : 1.0;
@@ -206,7 +164,7 @@ ordered_json _rig(const Look& l, const QString& assets) {
 
 QImage _painting(const Look& l) {
     const int side = int(100 * PAINT_PX);
-    QImage img = _canvas(side, side);
+    QImage img = canvas(side, side);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -219,10 +177,10 @@ QImage _painting(const Look& l) {
 QImage _strip(const Look& look) {
     Look l = look;
     l.tiny = true;
-    QImage strip = _canvas(32 * 9, 32);
+    QImage strip = canvas(32 * 9, 32);
     QPainter out(&strip);
     for (int code = 0; code < 9; ++code) {
-        QImage big = _canvas(STRIP_SCALE, STRIP_SCALE);
+        QImage big = canvas(STRIP_SCALE, STRIP_SCALE);
         {
             QPainter p(&big);
             p.setRenderHint(QPainter::Antialiasing);
@@ -244,7 +202,7 @@ void _atlas_sheet(const std::vector<Look>& looks, const std::string& name, const
         paintings.push_back(_painting(l));
         at.push_back(shelf.place(paintings.back().size()));
     }
-    QImage sheet = _canvas(2048, shelf.height());
+    QImage sheet = canvas(2048, shelf.height());
     QPainter p(&sheet);
     for (size_t i = 0; i < looks.size(); ++i) {
         p.drawImage(at[i], paintings[i]);
@@ -254,7 +212,7 @@ void _atlas_sheet(const std::vector<Look>& looks, const std::string& name, const
                            {at[i].x(), at[i].y(), paintings[i].width(), paintings[i].height()})}};
     }
     p.end();
-    _save(sheet, assets + "/chibi/" + QString::fromStdString(name) + ".png");
+    save_png(sheet, assets + "/chibi/" + QString::fromStdString(name) + ".png");
 }
 
 bool _write(const ordered_json& j, const QString& path) {
@@ -273,20 +231,22 @@ int main(int argc, char** argv) {
     }
     const std::string data = argv[1];
     const QString assets = QString::fromLocal8Bit(argv[2]);
-    const ordered_json heroes = _read(data + "/heroes.json");
-    const ordered_json stages = _read(data + "/stages.json");
+    const ordered_json heroes = read_json(data + "/heroes.json");
+    const ordered_json stages = read_json(data + "/stages.json");
+    Catalogues catalogues{read_json(data + "/cosmetics.json"), read_json(data + "/gear.json"),
+                          read_json(data + "/events.json")};
 
     std::vector<Look> hero_looks, monster_looks;
     if (heroes.contains("heroes") && heroes["heroes"].is_array())
         for (const auto& h : heroes["heroes"]) {
             const std::string id = _text(h, "id");
-            if (!_plain(id)) continue;  // ids name files: only plain ones get art
+            if (!plain_name(id)) continue;  // ids name files: only plain ones get art
             hero_looks.push_back(
                 describe(id, _text(h, "role"), _text(h, "element"), _text(h, "camp"), true));
         }
     if (stages.contains("monsters") && stages["monsters"].is_object())
         for (auto it = stages["monsters"].begin(); it != stages["monsters"].end(); ++it) {
-            if (!_plain(it.key()) || !it.value().is_object()) continue;
+            if (!plain_name(it.key()) || !it.value().is_object()) continue;
             monster_looks.push_back(describe(it.key(), _text(it.value(), "role"),
                                              _text(it.value(), "element"), "", false));
         }
@@ -295,15 +255,24 @@ int main(int argc, char** argv) {
     for (const auto* list : {&hero_looks, &monster_looks})
         for (const Look& l : *list) {
             rigs[l.id] = _rig(l, assets);
-            _save(_strip(l), assets + "/sprites/" + QString::fromStdString(l.id) + ".png");
+            save_png(_strip(l), assets + "/sprites/" + QString::fromStdString(l.id) + ".png");
         }
+    // The avatar outfits: classic bodies without head pieces, hair, cape or weapon of their own.
+    for (const std::string& outfit : outfits(catalogues)) {
+        const Look l = outfit_look(outfit);
+        rigs[l.id] = _rig(l, assets);
+    }
+    const ordered_json interface = paint_interface(catalogues, assets);
     ordered_json atlas = ordered_json::object();
     _atlas_sheet(hero_looks, "painted_heroes", assets, atlas);
     std::vector<Look> others = monster_looks;
     for (const Look& l : extra_characters()) others.push_back(l);
     _atlas_sheet(others, "painted_monsters", assets, atlas);
 
-    if (!_write(rigs, assets + "/chibi/rigs.json") || !_write(atlas, assets + "/chibi/atlas.json"))
+    if (!_write(rigs, assets + "/chibi/rigs.json") ||
+        !_write(atlas, assets + "/chibi/atlas.json") ||
+        !_write(interface, assets + "/chibi/interface.json") ||
+        !_write(paint_frames(assets), assets + "/ui/frames.json"))
         return 1;
     return 0;
 }

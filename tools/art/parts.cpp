@@ -268,6 +268,24 @@ void _stone_head(QPainter& p, const Look& l) {
     _shine(p, _line({-12, -24}, {-4, -30}), 1.1);
 }
 
+QPainterPath _fringe_path() {
+    QPainterPath fringe;
+    fringe.moveTo(-16, -14);
+    fringe.cubicTo(-18, -30, -6, -36, 3, -35);
+    fringe.cubicTo(14, -35, 21, -28, 20, -17);
+    fringe.lineTo(17, -20);
+    fringe.lineTo(15, -16);
+    fringe.lineTo(12, -22);
+    fringe.lineTo(8, -18);
+    fringe.lineTo(5, -23);
+    fringe.lineTo(1, -19);
+    fringe.lineTo(-2, -24);
+    fringe.cubicTo(-6, -22, -9, -18, -10, -12);
+    fringe.cubicTo(-12, -8, -14, -6, -16, -14);
+    fringe.closeSubpath();
+    return fringe;
+}
+
 void _head(QPainter& p, const Look& l, bool with_back_hair) {
     if (l.stone) {
         _stone_head(p, l);
@@ -289,23 +307,10 @@ void _head(QPainter& p, const Look& l, bool with_back_hair) {
     face.cubicTo(-8, -31, -14, -27, -14, -20);
     _shape(p, face, l.skin);
     _face(p, l);
+    if (l.avatar) return;  // the look's fringe and hat are pieces of their own
     // Fringe: the hair's front over the brow, a lock along the cheek.
     if (l.headwear != 3 && l.headwear != 5) {
-        QPainterPath fringe;
-        fringe.moveTo(-16, -14);
-        fringe.cubicTo(-18, -30, -6, -36, 3, -35);
-        fringe.cubicTo(14, -35, 21, -28, 20, -17);
-        fringe.lineTo(17, -20);
-        fringe.lineTo(15, -16);
-        fringe.lineTo(12, -22);
-        fringe.lineTo(8, -18);
-        fringe.lineTo(5, -23);
-        fringe.lineTo(1, -19);
-        fringe.lineTo(-2, -24);
-        fringe.cubicTo(-6, -22, -9, -18, -10, -12);
-        fringe.cubicTo(-12, -8, -14, -6, -16, -14);
-        fringe.closeSubpath();
-        _shape(p, fringe, l.hair);
+        _shape(p, _fringe_path(), l.hair);
         _shine(p, _line({-8, -31}, {4, -33.5}), 1.1);
     }
     _headwear(p, l);
@@ -789,6 +794,7 @@ QPainterPath cape_outline(const Look& l) {
 }
 
 bool has_part(const Look& l, const std::string& key) {
+    if (l.avatar && (key == "hair" || key == "cape" || key == "weapon")) return false;
     if (key == "cape" && (l.body == Body::Classic || l.body == Body::Anime))
         return l.hero ? (l.seed % 3 != 0 || l.role == "Contrôle")
                       : (l.id == "chevalier_dechu" || l.id == "liche" || l.id == "sentinelle" ||
@@ -805,6 +811,93 @@ bool paint_part(QPainter& p, const Look& l, const std::string& key) {
                                                                           : _creature(p, l, key);
     p.restore();
     return drawn;
+}
+
+QPainterPath ellipse_path(QPointF c, double rx, double ry) {
+    return _ellipse(c, rx, ry);
+}
+
+QPainterPath rounded_path(QRectF r, double radius) {
+    return _rounded(r, radius);
+}
+
+QPainterPath poly_path(std::initializer_list<QPointF> pts) {
+    return _poly(pts);
+}
+
+void shade_shape(QPainter& p, const QPainterPath& path, const QColor& base, double outline) {
+    _shape(p, path, base, outline);
+}
+
+void shine_stroke(QPainter& p, const QPainterPath& path, double width) {
+    _shine(p, path, width);
+}
+
+void glow(QPainter& p, QPointF c, double rx, double ry, const QColor& color, double alpha) {
+    _halo(p, c, rx, ry, color, alpha);
+}
+
+void paint_fringe(QPainter& p, const Look& l, const std::string& cut) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c = l.hair;
+    if (cut == "rase") {
+        // A close crop: a thin cap over the crown.
+        QPainterPath cap;
+        cap.moveTo(-15, -20);
+        cap.cubicTo(-16, -32, -6, -36, 2, -36);
+        cap.cubicTo(13, -36, 20, -30, 19, -20);
+        cap.cubicTo(10, -27, -6, -28, -15, -20);
+        _shape(p, cap, c, 0.9);
+        p.restore();
+        return;
+    }
+    if (cut == "long" || cut == "tresse" || cut == "queue") {
+        // Locks down the back of the head, and for a braid or a tail their length.
+        QPainterPath lock;
+        lock.moveTo(-16, -24);
+        lock.cubicTo(-24, -10, -22, 8, -16, cut == "long" ? 24 : 4);
+        lock.cubicTo(-12, 10, -12, -6, -9, -14);
+        lock.closeSubpath();
+        _shape(p, lock, c);
+        if (cut == "tresse")
+            for (int i = 0; i < 4; ++i)
+                _shape(p, _ellipse({-17, 8.0 + i * 7.0}, 3.6, 4.2), c, 0.9);
+        if (cut == "queue") _shape(p, _ellipse({-22, -10}, 5, 9), c);
+    }
+    if (cut == "piques")
+        _shape(p,
+               _poly({{-14, -26}, {-12, -42}, {-5, -31}, {1, -44}, {6, -32}, {13, -41}, {15, -27}}),
+               c);
+    _shape(p, _fringe_path(), c);
+    _shine(p, _line({-8, -31}, {4, -33.5}), 1.1);
+    p.restore();
+}
+
+void paint_hat(QPainter& p, const Look& look, const std::string& piece) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    Look l = look;
+    if (piece == "chapeau" || piece == "chapeau_nuit") {
+        // A wide brim and a pointed crown.
+        QPainterPath crown;
+        crown.moveTo(-14, -30);
+        crown.cubicTo(-10, -44, -2, -52, 8, -53);
+        crown.cubicTo(4, -46, 10, -38, 15, -30);
+        crown.closeSubpath();
+        _shape(p, crown, l.cloth);
+        _shape(p, _ellipse({1, -29}, 31, 5), l.cloth_dark);
+        _shape(p, _rounded(QRectF(-13, -34, 28, 4), 1.5), l.trim, 0.8);
+    } else if (piece == "masque") {
+        _shape(p, _rounded(QRectF(-17, -16, 36, 9), 4), l.cloth_dark);
+        for (double ex : {2.5, 11.5}) _shape(p, _ellipse({ex, -12}, 2.6, 2.2), l.glow, 0.6);
+    } else {
+        l.headwear = piece == "capuche" ? 1 : piece == "cornes" ? 2 : piece == "heaume" ? 3 : 4;
+        if (piece == "aureole") l.camp = "Lumière";
+        if (piece.rfind("couronne", 0) == 0) l.camp = "Ombre";  // the pointed crown
+        _headwear(p, l);
+    }
+    p.restore();
 }
 
 }  // namespace art

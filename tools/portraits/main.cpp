@@ -15,28 +15,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "art/canvas.h"
+
 using nlohmann::ordered_json;
+using namespace art;
 
 namespace {
 
 constexpr int WIDTH = 160, HEIGHT = 208;  // the story player shows faces 160 px wide, 1 : 1.3
-
-bool _plain(const std::string& id) {
-    if (id.empty()) return false;
-    for (char c : id)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
-}
-
-ordered_json _read(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return ordered_json::object();
-    try {
-        return ordered_json::parse(in);
-    } catch (const std::exception&) {
-        return ordered_json::object();
-    }
-}
 
 struct Mood {
     const char* name;
@@ -84,8 +70,7 @@ void _sign(QPainter& p, const std::string& mood) {
 }
 
 QImage _face(const QImage& painting, const Mood& mood) {
-    QImage img(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = canvas(WIDTH, HEIGHT);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -113,8 +98,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string data = argv[1], assets = argv[2];
-    const ordered_json story = _read(data + "/story.json");
-    const ordered_json atlas = _read(assets + "/chibi/atlas.json");
+    const ordered_json story = read_json(data + "/story.json");
+    const ordered_json atlas = read_json(assets + "/chibi/atlas.json");
     const QString out_dir = QString::fromStdString(assets + "/visuals");
     QDir().mkpath(out_dir);
     int written = 0;
@@ -125,10 +110,10 @@ int main(int argc, char** argv) {
             continue;
         const std::string id = speaker["portrait"].get<std::string>();
         const ordered_json entry = atlas.value(id, ordered_json());
-        if (!_plain(id) || !entry.is_object()) continue;
+        if (!plain_name(id) || !entry.is_object()) continue;
         const std::string sheet = entry.value("sheet", std::string());
         const ordered_json region = entry.value("region", ordered_json());
-        if (!_plain(sheet) || !region.is_array() || region.size() != 4) continue;
+        if (!plain_name(sheet) || !region.is_array() || region.size() != 4) continue;
         const QImage whole(QString::fromStdString(assets + "/chibi/" + sheet + ".png"));
         const QImage painting = whole.copy(region[0].get<int>(), region[1].get<int>(),
                                            region[2].get<int>(), region[3].get<int>());
@@ -136,7 +121,7 @@ int main(int argc, char** argv) {
         for (const Mood& mood : MOODS) {
             const QString path = QStringLiteral("%1/portrait_%2_%3.png")
                                      .arg(out_dir, QString::fromStdString(id), mood.name);
-            if (!_face(painting, mood).convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+            if (!save_png(_face(painting, mood), path)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
             }
