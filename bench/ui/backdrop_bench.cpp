@@ -1,4 +1,4 @@
-// One draw of the animated backdrop at 1280 × 720 (goal: at most 3 ms), with the forest
+// One draw of the animated backdrop at 1280 × 720 (goal: at most 3 ms), with the packaged forest
 // picture (a painted stand-in when the build has none) and without it; the clock moves between
 // draws so that the fog, the marks and the motes are drawn anew each time.
 #include <benchmark/benchmark.h>
@@ -35,7 +35,8 @@ std::string _forest_png() {
 }
 
 void _draws(benchmark::State& state, bool picture) {
-    const std::string forest = picture ? _forest_png() : std::string();
+    const std::string forest =
+        picture ? PackagedFiles::read(ArdanelBg::PICTURE).value_or(_forest_png()) : std::string();
     PackagedFiles::set_override([&](std::string_view path) -> std::optional<std::string> {
         if (path != ArdanelBg::PICTURE) return std::nullopt;
         if (picture) return forest;
