@@ -146,6 +146,7 @@ MainMenu::MainMenu(PlayerData& player, QWidget* parent) : QWidget(parent), _play
     _lines->setContentsMargins(0, 0, 0, 0);
     _lines->setSpacing(8);
     _scroll->setWidget(_list);
+    _list->setAutoFillBackground(false);  // setWidget fills it: the panel shows through
     inside->addWidget(_scroll);
     connect(&_player, &PlayerData::changed, this, [this] {
         if (isVisible()) _refresh_mail();

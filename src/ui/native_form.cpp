@@ -56,6 +56,7 @@ NativeForm::NativeForm(QWidget* parent, PageHost& host) : QWidget(parent), _host
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(16);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);  // setWidget fills it: the form's colour shows through
     outer->addWidget(scroll);
 }
 
@@ -106,6 +107,10 @@ void NativeForm::_draw(const Record& config) {
             if (type == QStringLiteral("textarea")) {
                 auto* box = new QPlainTextEdit(_text(field, "value"));
                 box->setFixedHeight(160);
+                QPalette colours = box->palette();
+                colours.setColor(QPalette::Base, UIKit::COL_PANEL);
+                colours.setColor(QPalette::Text, UIKit::COL_TEXT);
+                box->setPalette(colours);
                 input = box;
             } else {
                 auto* line = new QLineEdit(_text(field, "value"));
