@@ -48,13 +48,12 @@ StylePtr _slot_look(bool active) {
                                    QMarginsF(8, 8, 8, 8), 80)) {
         return share(*framed);
     }
-    auto flat = active ? UIKit::box(UIKit::ACCENT.darker(100), 4, _alpha(UIKit::ACCENT, 0.8), 1)
-                       : UIKit::box(UIKit::COL_PANEL, 4, _alpha(UIKit::ACCENT, 0.12), 1);
-    if (active) {
-        // The accent darkened 0.6.
-        const QColor a = UIKit::ACCENT;
-        flat->fill = QColor::fromRgbF(a.redF() * 0.4, a.greenF() * 0.4, a.blueF() * 0.4, a.alphaF());
-    }
+    const QColor a = UIKit::ACCENT;
+    // Active: the accent darkened 0.6 inside the accent; else the panel colour, barely edged.
+    auto flat = active ? UIKit::box(QColor::fromRgbF(a.redF() * 0.4, a.greenF() * 0.4,
+                                                     a.blueF() * 0.4, a.alphaF()),
+                                    4, _alpha(a, 0.8), 1)
+                       : UIKit::box(UIKit::COL_PANEL, 4, _alpha(a, 0.12), 1);
     flat->set_content_margins_all(8);
     return flat;
 }

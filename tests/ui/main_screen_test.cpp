@@ -106,6 +106,44 @@ TEST(MainScreenStart, NoTutorialBeforeTheWelcomeScene) {
     EXPECT_FALSE(m->camp_screen()->isVisible());
 }
 
+TEST(MainScreenStart, ARefusedCampLeavesTheChoiceOpen) {
+    ShellFixture f;
+    MainScreen* m = f.start();
+    ASSERT_TRUE(m->camp_screen()->isVisible());
+    Q_EMIT m->camp_screen()->camp_chosen("Inconnu");
+    f.frames(2);
+    EXPECT_EQ(f.window->builds(), 1);
+    EXPECT_TRUE(m->camp_screen()->isVisible());
+    // Not busy any more: another choice goes through.
+    Q_EMIT m->camp_screen()->camp_chosen("Ombre");
+    f.frames(2);
+    EXPECT_EQ(f.window->builds(), 2);
+    EXPECT_EQ(UIKit::camp, "Ombre");
+}
+
+TEST(MainScreenStart, OnlineWithoutASessionShowsCombatAndNoTutorial) {
+    ShellFixture f(true);
+    std::vector<QString> scenes;
+    QObject::connect(&f.player(), &PlayerData::story_requested,
+                     [&](const QString& id) { scenes.push_back(id); });
+    MainScreen* m = f.start(800, 700);
+    f.frames(2);
+    EXPECT_EQ(m->current(), "combat");
+    EXPECT_TRUE(scenes.empty());
+    EXPECT_FALSE(m->camp_screen()->isVisible());
+    EXPECT_EQ(f.window->builds(), 1);
+}
+
+TEST(MainScreenBadges, ANarrowNavItemShrinksItsCaptionTo11AtMost) {
+    ShellFixture f;
+    _veteran(f);
+    MainScreen* m = f.start(1400, 800);
+    NavItem* item = m->nav_item("gacha");
+    EXPECT_EQ(item->caption_size(), 15);
+    item->setFixedWidth(40);
+    EXPECT_EQ(item->caption_size(), 11);
+}
+
 // The fault: scenes asked for of a screen that is then discarded left PlayerData.story waiting
 // for ever. The discarded screen finishes what it owes, in order.
 TEST(MainScreenScenes, ARebuildFinishesTheScenesTheOldScreenOwed) {
