@@ -242,6 +242,7 @@ class StandInStory : public StoryPlayer {
 class StandInCamp : public CampScreen {
   public:
     StandInCamp() : _page(this, QStringLiteral("camp"), false) {
+        setAutoFillBackground(true);  // it covers the whole window
         for (const auto& [camp, name] : UIKit::CAMP_NAMES) {
             const QString key = camp;
             auto* pick = UIKit::small_button(name, [this, key] { Q_EMIT camp_chosen(key); });
