@@ -53,7 +53,7 @@ QWidget* _avatar_figure(const Record& look) {
 
 }  // namespace
 
-DialogueBox::DialogueBox(QWidget* parent) : QWidget(parent) {
+DialogueBox::DialogueBox(QWidget* parent) : StoryPlayer(parent) {
     hide();
     if (parent) setGeometry(parent->rect());
 

@@ -3,6 +3,8 @@
 // bottom panel with the speaker's portrait and name and the line typed out at a steady speed.
 
 #include <QCoro/QCoroTask>
+
+#include "shell_services.h"
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -21,7 +23,7 @@ class TextLabel;
 // Made once by the main screen and kept hidden between scenes. A tap finishes the line being
 // typed, or goes on to the next; "Passer" leaves the scene. A second play while a scene shows
 // takes its place at once, and the one `finished` at its end ends both waits.
-class DialogueBox : public QWidget {
+class DialogueBox : public StoryPlayer {
     Q_OBJECT
   public:
     static constexpr double CHARS_PER_SEC = 55.0;
@@ -35,7 +37,7 @@ class DialogueBox : public QWidget {
 
     // Plays a scene from its first line; returns once the scene has ended (at the end of the
     // frame for a scene that is absent or has no lines).
-    QCoro::Task<void> play(QString id);
+    QCoro::Task<void> play(QString id) override;
 
     // "{pseudo}" and "{camp}" replaced in one pass (what they bring in is not read again):
     // the pseudo, or "Invocateur" when empty; the camp, or "Lumière" when empty.

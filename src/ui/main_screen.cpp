@@ -14,6 +14,7 @@
 #include "engine/frame_clock.h"
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
+#include "camp_screen.h"
 #include "main_menu.h"
 #include "main_window.h"
 #include "nav_buttons.h"
@@ -105,7 +106,7 @@ MainScreen::MainScreen(PlayerData& player, Audio& audio, QWidget* parent)
     // 12. The toast line.
     _build_toast();
     // 15. The camp choice, over the whole window.
-    _camp_screen = make_camp_screen();
+    _camp_screen = make_camp_screen(_player);
     _camp_screen->setParent(this);
     _camp_screen->setGeometry(rect());
     _camp_screen->hide();

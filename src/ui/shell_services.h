@@ -13,6 +13,7 @@
 
 namespace ardanel {
 
+class CampScreen;
 class PlayerData;
 
 // One hub screen of the navigation bar ("home", "combat", "team", "social", "quests",
@@ -113,16 +114,6 @@ class StoryPlayer : public Overlay {
     virtual QCoro::Task<void> play(QString id) = 0;
 };
 
-// The camp choice, over the whole window: the first choice, or a paid change.
-class CampScreen : public QWidget {
-    Q_OBJECT
-  public:
-    using QWidget::QWidget;
-    virtual void open(bool change) = 0;
-  Q_SIGNALS:
-    void camp_chosen(const QString& camp);
-};
-
 // The factories the main screen builds from; each default is a stand-in page. A screen or
 // dialog replaces its entry once (before the main screen is built).
 struct ShellFactories {
@@ -142,9 +133,10 @@ struct ShellFactories {
 ShellFactories& shell_factories();
 
 // ---- Pieces of the shell built elsewhere ----------------------------------------------------
-// The story player, the camp choice and the animated backdrop: one factory each.
+// The story player, the camp choice (over the whole window: the first choice, or a paid change)
+// and the animated backdrop: one factory each.
 StoryPlayer* make_story_player(PlayerData& player);
-CampScreen* make_camp_screen();
+CampScreen* make_camp_screen(PlayerData& player);
 QWidget* make_backdrop();
 
 // The title of a stand-in page of each key.

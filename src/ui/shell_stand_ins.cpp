@@ -211,73 +211,6 @@ class SoundOverlay : public Overlay {
     SoundDialog* _dialog = nullptr;
 };
 
-// STAND-IN of the story player: shows the scene's id until "Fermer".
-class StandInStory : public StoryPlayer {
-    Q_OBJECT
-  public:
-    StandInStory() : _page(this, QStringLiteral("story"), true) {}
-    QCoro::Task<void> play(QString id) override {
-        QPointer<StandInStory> self(this);
-        setProperty("scene", id);
-        _page.detail->set_text(id);
-        show();
-        co_await qCoro(this, &StandInStory::_closed);
-        if (!self) co_return;
-    }
-
-  protected:
-    void hideEvent(QHideEvent* event) override {
-        StoryPlayer::hideEvent(event);
-        if (isHidden()) Q_EMIT _closed();  // hidden itself, not with the window
-    }
-
-  Q_SIGNALS:
-    void _closed();
-
-  private:
-    StandInPage _page;
-};
-
-// STAND-IN of the camp choice: one button per camp.
-class StandInCamp : public CampScreen {
-  public:
-    StandInCamp() : _page(this, QStringLiteral("camp"), false) {
-        setAutoFillBackground(true);  // it covers the whole window
-        for (const auto& [camp, name] : UIKit::CAMP_NAMES) {
-            const QString key = camp;
-            auto* pick = UIKit::small_button(name, [this, key] { Q_EMIT camp_chosen(key); });
-            pick->setObjectName(QStringLiteral("camp_") + key);
-            _page.column->insertWidget(_page.column->count() - 1, pick, 0, Qt::AlignHCenter);
-        }
-        hide();
-    }
-    void open(bool change) override {
-        setProperty("change", change);
-        _page.detail->set_text(change ? QStringLiteral("Changement de camp")
-                                      : QStringLiteral("Premier choix"));
-        show();
-    }
-
-  private:
-    StandInPage _page;
-};
-
-// STAND-IN of the animated backdrop: the night colour, a soft band of the accent.
-class StandInBackdrop : public QWidget {
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, UIKit::COL_BG);
-        QColor band = UIKit::ACCENT;
-        band.setAlphaF(0.10);
-        g.setColorAt(0.7, band);
-        g.setColorAt(1, UIKit::COL_BG);
-        p.fillRect(rect(), UIKit::COL_BG);
-        p.fillRect(rect(), g);
-    }
-};
-
 template <class T>
 std::function<Overlay*()> _overlay(const char* key) {
     return [key] { return new T(QString::fromLatin1(key)); };
@@ -316,11 +249,6 @@ QString stand_in_title(const QString& key) {
     const auto it = TITLES.find(key);
     return it == TITLES.end() ? key : it->second;
 }
-
-// ---- Seams for the pieces built elsewhere ---------------------------------------------------
-StoryPlayer* make_story_player(PlayerData&) { return new StandInStory; }
-CampScreen* make_camp_screen() { return new StandInCamp; }
-QWidget* make_backdrop() { return new StandInBackdrop; }
 
 }  // namespace ardanel
 

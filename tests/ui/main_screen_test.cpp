@@ -8,6 +8,8 @@
 #include "engine/text_label.h"
 #include "rules/quest_system.h"
 #include "ui/button.h"
+#include "ui/camp_screen.h"
+#include "ui/dialogue_box.h"
 #include "ui/main_menu.h"
 #include "ui/nav_buttons.h"
 #include "ui/shell_services.h"
@@ -19,10 +21,17 @@ namespace {
 
 using testing::ShellFixture;
 
-QString _scene(MainScreen* m) { return m->story_player()->property("scene").toString(); }
+QString _scene(MainScreen* m) {
+    return static_cast<DialogueBox*>(m->story_player())->scene_id();
+}
 
 void _close(ShellFixture& f, QWidget* overlay) {
     f.click(overlay->findChild<QPushButton*>(QStringLiteral("close")));
+}
+
+// Leaves the scene the story player shows.
+void _skip(ShellFixture& f, StoryPlayer* story) {
+    f.click(static_cast<DialogueBox*>(story)->skip_button());
 }
 
 // The index of a child in the main screen's drawing order.
@@ -49,7 +58,7 @@ TEST(MainScreenStart, OfflineFirstRunChoosesACampThenWelcomesOnce) {
     EXPECT_TRUE(m->nav_item("home")->active);
     EXPECT_EQ(m->nav_item("quests")->badge, f.player().quests->claimable_count());
     ASSERT_TRUE(m->camp_screen()->isVisible());
-    EXPECT_FALSE(m->camp_screen()->property("change").toBool());
+    EXPECT_TRUE(m->camp_screen()->cancel_button()->isHidden());  // the first choice
     EXPECT_GT(_order(m, m->camp_screen()), _order(m, m->overlay("menu")));
     EXPECT_GT(_order(m, m->toast()), _order(m, m->camp_screen()));
     f.frames(3);
@@ -57,7 +66,7 @@ TEST(MainScreenStart, OfflineFirstRunChoosesACampThenWelcomesOnce) {
     f.screenshot("main_first_run_camp_1400");
 
     const bool gift = f.player().quests->can_claim_login();
-    f.click(m->camp_screen()->findChild<QPushButton*>(QStringLiteral("camp_Lumière")));
+    f.click(m->camp_screen()->camp_button(QStringLiteral("Lumière")));
     f.frames(2);
     EXPECT_EQ(f.window->builds(), 2);
     m = f.screen();
@@ -69,16 +78,16 @@ TEST(MainScreenStart, OfflineFirstRunChoosesACampThenWelcomesOnce) {
     EXPECT_TRUE(m->story_player()->isVisible());
     EXPECT_EQ(_scene(m), "bienvenue");
     f.screenshot("main_welcome_scene_1400");
-    _close(f, m->story_player());
+    _skip(f, m->story_player());
     f.frames(2);
     EXPECT_EQ(m->current(), gift ? "quests" : "home");
     ASSERT_TRUE(m->story_player()->isVisible());
     EXPECT_EQ(_scene(m), "tuto_home");
-    _close(f, m->story_player());
+    _skip(f, m->story_player());
     f.frames(2);
     if (gift) {
         EXPECT_EQ(_scene(m), "tuto_quests");
-        _close(f, m->story_player());
+        _skip(f, m->story_player());
     }
     // Back to a screen already seen: no second tutorial.
     const size_t before = scenes.size();
@@ -167,11 +176,11 @@ TEST(MainScreenScenes, ARebuildFinishesTheScenesTheOldScreenOwed) {
     f.frames(1);
     EXPECT_FALSE(next.isReady());
     for (int i = 0; i < 3 && _scene(again) != "ch1_fin"; ++i) {
-        _close(f, again->story_player());
+        _skip(f, again->story_player());
         f.frames(1);
     }
     EXPECT_FALSE(next.isReady());  // still its own scene on show
-    _close(f, again->story_player());
+    _skip(f, again->story_player());
     f.frames(1);
     EXPECT_TRUE(next.isReady());
     EXPECT_EQ(again->scenes_owed(), 0);
