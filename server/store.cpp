@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <atomic>
 #include <initializer_list>
 
@@ -126,7 +127,7 @@ bool Store::_connect(std::string* error) {
 }
 
 bool Store::_create_schema(std::string* error) {
-    const QString id = _postgres() ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    const QString id = id_column();
     const QString statements[] = {
         "CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS accounts (id " + id +
@@ -157,6 +158,12 @@ bool Store::_create_schema(std::string* error) {
         "CREATE TABLE IF NOT EXISTS series_replies (account_id BIGINT NOT NULL"
         " REFERENCES accounts(id) ON DELETE CASCADE, series TEXT NOT NULL, step BIGINT NOT NULL,"
         " reply TEXT NOT NULL, PRIMARY KEY (account_id, series, step))",
+        // Mail: claimed is 0 while it waits; reward is the gift's JSON record.
+        "CREATE TABLE IF NOT EXISTS mail (id " + id +
+            ", account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+            " sender TEXT NOT NULL, text TEXT NOT NULL, reward TEXT NOT NULL,"
+            " created BIGINT NOT NULL, claimed BIGINT NOT NULL DEFAULT 0)",
+        "CREATE INDEX IF NOT EXISTS mail_account ON mail (account_id, claimed)",
     };
     QSqlDatabase db = _db();
     if (!db.transaction()) {
@@ -196,6 +203,39 @@ bool Store::_create_schema(std::string* error) {
         return false;
     }
     return true;
+}
+
+QString Store::id_column() const {
+    return _postgres() ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+}
+
+std::optional<Store::Rows> Store::query(const QString& sql, const std::vector<QVariant>& values) {
+    Rows out;
+    const bool ok = _run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) {
+            qWarning().noquote() << "store: cannot prepare a statement:"
+                                 << q.lastError().databaseText();
+            return false;
+        }
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) {
+            qWarning().noquote() << "store: a statement failed:" << q.lastError().databaseText();
+            return false;
+        }
+        out.rows.clear();
+        out.affected = q.numRowsAffected();
+        const int columns = q.record().count();
+        while (columns > 0 && q.next()) {
+            std::vector<QVariant> row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) row.push_back(q.value(c));
+            out.rows.push_back(std::move(row));
+        }
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return out;
 }
 
 bool Store::_alive() {

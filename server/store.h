@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/record.h"
 
@@ -113,6 +114,16 @@ class Store {
                                             int64_t step);
     // Drops the stored answers of the account's other series.
     bool forget_series_replies(int64_t account_id, const std::string& kept_series);
+
+    // One statement of a topic's own tables, its values bound in order: the rows it gives
+    // (none for a statement without rows) and the rows it changed; none on a failure.
+    struct Rows {
+        std::vector<std::vector<QVariant>> rows;
+        int64_t affected = 0;
+    };
+    std::optional<Rows> query(const QString& sql, const std::vector<QVariant>& values = {});
+    // The text of an id column's type in a CREATE TABLE for this database.
+    QString id_column() const;
 
     // Player states.
     std::optional<StoredState> load_state(int64_t account_id);
