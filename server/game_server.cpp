@@ -52,11 +52,13 @@ GameServer::GameServer(ServerConfig config, Clock& clock, QObject* parent)
       _accounts(_store, _hasher, _config, _clock),
       _players(
           _store, _accounts, _clock, [this] { return fresh_rng(); }, nullptr),
+      _social(_store, _players, _clock, [this] { return fresh_rng(); }),
       _http([this](HttpRequest r) { return _router.dispatch(std::move(r)); }) {
     _router.set_authenticator([this](const HttpRequest& r) { return _accounts.authenticate(r); });
     _accounts.add_routes(_table);
     // The game's routes come after: "/me" answers the game state too.
     _players.add_routes(_table);
+    _social.add_routes(_table);
     _table.install(_router);
 }
 

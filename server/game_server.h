@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/rng.h"
 #include "endpoint_table.h"
+#include "guilds.h"
 #include "http_server.h"
 #include "player_routes.h"
 #include "router.h"
@@ -48,6 +49,7 @@ class GameServer : public QObject {
     Store& store() { return _store; }
     Accounts& accounts() { return _accounts; }
     PlayerRoutes& players() { return _players; }
+    SocialRoutes& social() { return _social; }
     // Every row the router answers: the endpoint description's and the server's own.
     const EndpointTable& table() const { return _table; }
     Router& router() { return _router; }
@@ -62,6 +64,7 @@ class GameServer : public QObject {
     Accounts _accounts;
     RngSource _rng_source;
     PlayerRoutes _players;
+    SocialRoutes _social;
     EndpointTable _table;
     HttpServer _http;
 };
