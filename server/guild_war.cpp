@@ -153,7 +153,7 @@ HttpReply SocialRoutes::_gvg_attack(int64_t me, int64_t defender) {
     const auto own = _guild_row(*guild_id);
     const auto other_id = own ? _opponent_guild(*guild_id, own->members) : std::nullopt;
     if (!other_id) return HttpReply::detail(409, NO_MATCH);
-    if (guild_of(_store, defender) != other_id) return HttpReply::detail(404, UNKNOWN_DEFENDER);
+    if (guild_of(_store, defender) != other_id) return HttpReply::detail(409, UNKNOWN_DEFENDER);
     const int64_t used = one(_store,
                              "SELECT COUNT(*) FROM gvg_attacks WHERE week = ? AND day = ? AND "
                              "account_id = ?",
@@ -161,7 +161,7 @@ HttpReply SocialRoutes::_gvg_attack(int64_t me, int64_t defender) {
                              .value_or(0);
     if (used >= GVG_ATTACKS) return HttpReply::detail(409, NO_ATTACKS);
     const auto card = _card(defender);
-    if (!card) return HttpReply::detail(404, UNKNOWN_DEFENDER);
+    if (!card) return HttpReply::detail(409, UNKNOWN_DEFENDER);
 
     bool won = false;
     PlayerRoutes::Applied applied = _players.apply(me, [&](PlayerState& s, ActionContext& ctx) {

@@ -441,7 +441,7 @@ HttpReply SocialRoutes::_join(int64_t me, int64_t guild_id) {
     if (_membership(me)) return HttpReply::detail(409, ALREADY_IN_GUILD);
     if (!_guild_row(guild_id)) {
         return _store.failed() ? HttpReply::detail(503, Router::UNAVAILABLE)
-                               : HttpReply::detail(404, UNKNOWN_GUILD);
+                               : HttpReply::detail(409, UNKNOWN_GUILD);
     }
     _ensure_card(me);
     bool full = false;
@@ -464,7 +464,7 @@ HttpReply SocialRoutes::_join(int64_t me, int64_t guild_id) {
     if (full) return HttpReply::detail(409, GUILD_FULL);
     if (!joined) {
         if (_membership(me)) return HttpReply::detail(409, ALREADY_IN_GUILD);
-        if (!_store.failed() && !_guild_row(guild_id)) return HttpReply::detail(404, UNKNOWN_GUILD);
+        if (!_store.failed() && !_guild_row(guild_id)) return HttpReply::detail(409, UNKNOWN_GUILD);
         return HttpReply::detail(503, Router::UNAVAILABLE);
     }
     return _guild(me);
@@ -562,7 +562,7 @@ HttpReply SocialRoutes::_set_role(int64_t me, int64_t target, const std::string&
         case Outcome::done:
             return _guild(me);
         case Outcome::not_member:
-            return HttpReply::detail(404, NOT_MEMBER);
+            return HttpReply::detail(409, NOT_MEMBER);
         case Outcome::not_chef:
             return HttpReply::detail(403, NOT_ALLOWED);
         case Outcome::failed:
@@ -608,7 +608,7 @@ HttpReply SocialRoutes::_kick(int64_t me, int64_t target) {
         case Outcome::done:
             return _guild(me);
         case Outcome::not_member:
-            return HttpReply::detail(404, NOT_MEMBER);
+            return HttpReply::detail(409, NOT_MEMBER);
         case Outcome::not_allowed:
             return HttpReply::detail(403, NOT_ALLOWED);
         case Outcome::failed:
@@ -696,7 +696,7 @@ HttpReply SocialRoutes::_claim_objective(int64_t me, const std::string& id) {
     for (const Record& o : get_array(status, "objectives")) {
         if (get_string(o, "id") == id) found = &o;
     }
-    if (!found) return HttpReply::detail(404, UNKNOWN_OBJECTIVE);
+    if (!found) return HttpReply::detail(409, UNKNOWN_OBJECTIVE);
     if (!get_bool(*found, "claimable")) return HttpReply::detail(409, OBJECTIVE_CLOSED);
     const auto guild_id = guild_of(_store, me);
     if (!guild_id) return HttpReply::detail(409, NO_GUILD);

@@ -62,7 +62,7 @@ class SocialRoutes {
     // The raid boss: its pool of hit points is HP_FIGHTS times the boss unit's own.
     static constexpr int64_t RAID_HP_FIGHTS = 8;
 
-    // Refusals.
+    // Refusals (409 for an id that names nothing: 404 is an unknown route).
     static constexpr const char* NAME_LENGTH = "Le nom de guilde fait de 3 à 24 caractères.";
     static constexpr const char* NAME_CHARACTERS = "Le nom de guilde contient un caractère interdit.";
     static constexpr const char* TAG_RULE = "Le tag fait de 2 à 4 lettres ou chiffres.";

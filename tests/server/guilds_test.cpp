@@ -129,7 +129,7 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
               409);
 
     // Joining, listing, roles.
-    EXPECT_EQ(code(*milo, e::GUILD_JOIN, "/guilds/999/join"), 404);
+    EXPECT_EQ(code(*milo, e::GUILD_JOIN, "/guilds/999/join"), 409);
     ok(*milo, e::GUILD_JOIN, "/guilds/" + std::to_string(braves) + "/join");
     r = ok(*lina, e::GUILDS, "/guilds");
     EXPECT_EQ(r["guilds"].size(), 2u);
@@ -144,7 +144,7 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(code(*lina, e::GUILD_ROLE, "/guild/role", _body({{"user_id", milo_id}, {"role", "roi"}})),
               400);
     EXPECT_EQ(code(*lina, e::GUILD_ROLE, "/guild/role", _body({{"user_id", nora_id}, {"role", "membre"}})),
-              404);
+              409);
     EXPECT_EQ(code(*milo, e::GUILD_KICK, "/guild/kick", _body({{"user_id", lina_id}})), 403);
     r = ok(*milo, e::GUILD_DESCRIPTION, "/guild/description",
            _body({{"text", "On gagne <ensemble>."}}));
@@ -185,7 +185,7 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(r["gvg"]["match"]["opponent"]["tag"], "NÉA");
     ASSERT_EQ(r["gvg"]["match"]["defenders"].size(), 1u);
     EXPECT_EQ(r["gvg"]["match"]["defenders"][0]["user_id"], nora_id);
-    EXPECT_EQ(code(*lina, e::GVG_ATTACK, "/gvg/attack", _body({{"defender_id", milo_id}})), 404);
+    EXPECT_EQ(code(*lina, e::GVG_ATTACK, "/gvg/attack", _body({{"defender_id", milo_id}})), 409);
     r = ok(*lina, e::GVG_ATTACK, "/gvg/attack", _body({{"defender_id", nora_id}}));
     EXPECT_GE(get_int(r, "points"), SocialRoutes::GVG_POINTS_LOSS);
     EXPECT_EQ(r["defender"], "Nora");
@@ -247,7 +247,7 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(code(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "raid"}})),
               409);
     EXPECT_EQ(code(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "x"}})),
-              404);
+              409);
     for (int n = 0; n < 14; ++n) {
         ASSERT_TRUE(local->server().store().query(
             "INSERT INTO raid_attacks (guild_id, week, day, account_id, damage) VALUES (?, "

@@ -595,12 +595,20 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
         if (e == &endpoints::AUTH_LOGOUT) continue;
         expect_refusal(c.call(method, path), true);
     }
-    // Every row is served up to the wardrobe's, and the password reset and test tools; the
-    // social, guild and support rows after them are not open yet.
+    // Every row is served up to the wardrobe's, the arena, guild, war, raid and ranking rows,
+    // and the password reset and test tools; the other social and support rows are not open yet.
+    namespace n = endpoints;
+    const std::set<const Endpoint*> contests{
+        &n::PVP,        &n::PVP_REFRESH,      &n::PVP_ATTACK,       &n::META,
+        &n::GUILD,      &n::GUILDS,           &n::GUILD_CREATE,     &n::GUILD_JOIN,
+        &n::GUILD_DESCRIPTION, &n::GUILD_EMBLEM, &n::GUILD_LEAVE,   &n::GUILD_ROLE,
+        &n::GUILD_KICK, &n::GUILD_OBJECTIVES, &n::GUILD_OBJECTIVE_CLAIM, &n::GVG,
+        &n::GVG_ATTACK, &n::RAID,             &n::RAID_ATTACK,      &n::LEADERBOARD};
     bool served = true;
     for (const Endpoint* e : endpoints::ALL) {
         if (e == &endpoints::PROFILE) served = false;
-        const bool expected = served || e == &endpoints::ADMIN_PASSWORD || e == &endpoints::TEST;
+        const bool expected = served || e == &endpoints::ADMIN_PASSWORD || e == &endpoints::TEST ||
+                              contests.count(e) > 0;
         EXPECT_EQ(local->server().table().handles(*e), expected) << e->path;
     }
     // The administrators' rows refuse a player.
