@@ -120,6 +120,8 @@ int64_t SocialRoutes::elo_delta(int64_t attacker, int64_t defender, bool win) {
 }
 
 SocialRoutes::ArenaRow SocialRoutes::_arena_row(int64_t account_id) {
+    // The season before is paid before any rating starts again.
+    _settle();
     const std::string season = week();
     // A new season starts everybody again at the start rating.
     run(_store,
@@ -170,6 +172,15 @@ Record SocialRoutes::_draw_opponents(int64_t me, int64_t rating, Rng& rng) {
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return out;
+}
+
+Record SocialRoutes::_bands() {
+    Record bands = Record::array();
+    for (const auto& [until, gems] : {std::pair{1, 500}, std::pair{3, 300}, std::pair{10, 150},
+                                      std::pair{100000, 50}}) {
+        bands.push_back(Record{{"until", until}, {"gems", gems}, {"title", ""}});
+    }
+    return bands;
 }
 
 Record SocialRoutes::_pvp_status(int64_t me) {
@@ -263,11 +274,7 @@ Record SocialRoutes::_pvp_status(int64_t me) {
         return true;
     });
     const auto monday = parse_date_key(season);
-    Record rewards = Record::array();
-    rewards.push_back(Record{{"until", 1}, {"gems", 500}, {"title", "heraut"}});
-    rewards.push_back(Record{{"until", 3}, {"gems", 300}, {"title", ""}});
-    rewards.push_back(Record{{"until", 10}, {"gems", 150}, {"title", ""}});
-    rewards.push_back(Record{{"until", 100000}, {"gems", 50}, {"title", ""}});
+    Record rewards = _bands();
     return Record{
         {"league",
          Record{{"name", LEAGUES[league].name},

@@ -74,6 +74,7 @@ Record SocialRoutes::_gvg(int64_t me) {
                {"min_members", GVG_MIN_MEMBERS},
                {"ends", monday ? date_key(*monday + 7) : std::string()},
                {"match", Record()}};
+    _settle();
     const auto guild_id = guild_of(_store, me);
     if (!guild_id) return out;
     out["in_guild"] = true;

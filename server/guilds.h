@@ -216,6 +216,15 @@ class SocialRoutes {
     void _add_board_routes(EndpointTable& table);
     Record _board(int64_t me, const std::string& kind);
 
+    // The rewards of the week before, paid by mail once (by whichever process comes first):
+    // the raid's shares, the war's gems and the win it counts, the arena's season bands.
+    void _settle();
+    void _settle_raid(const std::string& wk);
+    void _settle_war(const std::string& wk);
+    void _settle_arena(const std::string& wk);
+    // The arena's season reward bands: last rank of the band, gems.
+    static Record _bands();
+
     // A fight of the player's team against units, without the power guarantee unless asked.
     static BattleResult _fight(ActionContext& ctx, const Record& team, const Record& enemies,
                                bool guarantee, int rounds = 0);
@@ -225,6 +234,7 @@ class SocialRoutes {
     PlayerRoutes& _players;
     const Clock& _clock;
     RngSource _rng;
+    std::string _settled;  // the week whose previous week is paid
 };
 
 }  // namespace ardanel

@@ -73,6 +73,7 @@ Record SocialRoutes::_raid(int64_t me) {
                {"attacks_per_day", per_day},
                {"ranking", Record::array()},
                {"week_end", monday ? date_key(*monday + 7) : std::string()}};
+    _settle();
     const auto guild_id = guild_of(_store, me);
     if (!guild_id) return out;
     out["in_guild"] = true;

@@ -150,7 +150,6 @@ class Load : public QObject {
             if (_closed) p->actions_left = 1 << 30;
             _players.push_back(std::move(p));
         }
-        _preflight();
         QElapsedTimer clock;
         clock.start();
         for (auto& p : _players) _sign_up(*p);
@@ -193,6 +192,12 @@ class Load : public QObject {
             const QByteArray body = reply->readAll();
             reply->deleteLater();
             if (p.done) return;
+            // A view's poll of a route this build does not serve yet is left out from then on.
+            if (status == 501) {
+                _results.unserved.insert(c.path);
+                then(status, body);
+                return;
+            }
             ++_results.requests;
             _results.samples.push_back(Sample{group, timer->nsecsElapsed() / 1e6});
             if (status == 0) ++_results.transport_errors;
@@ -206,25 +211,6 @@ class Load : public QObject {
         const QRegularExpressionMatch m =
             QRegularExpression(pattern).match(QString::fromUtf8(body));
         return m.hasMatch() ? m.captured(1).toStdString() : std::string();
-    }
-
-    // The poll routes the views use, those this build does not serve left out.
-    void _preflight() {
-        Player& p = *_players.front();
-        for (const Call& c : _polls()) {
-            bool answered = false;
-            int status = 0;
-            QNetworkRequest request(QUrl(QString::fromStdString(_url_of(p) + c.path)));
-            QNetworkReply* reply = p.net->get(request);
-            QObject::connect(reply, &QNetworkReply::finished, this, [&] {
-                const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                status = code.isValid() ? code.toInt() : 0;
-                answered = true;
-                reply->deleteLater();
-            });
-            testing::spin_until([&] { return answered; }, 5000);
-            if (status == 501) _results.unserved.insert(c.path);
-        }
     }
 
     static std::vector<Call> _polls() {

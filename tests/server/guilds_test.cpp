@@ -228,6 +228,7 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     r = ok(*lina, e::PVP_ATTACK, "/pvp/attack", _body({{"key", opponents[0]["key"]}}));
     const int64_t delta = get_int(r, "delta");
     const bool won = delta > 0;
+    const bool nora_defended = r["opponent"] == "Nora";
     EXPECT_NE(delta, 0);
     EXPECT_EQ(r["rating"], SocialRoutes::START_RATING + delta);
     EXPECT_EQ(r["state"]["achievements"]["pvp_wins"], won ? 1 : 0);
@@ -261,6 +262,19 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     r = ok(*lina, e::GUILD_OBJECTIVES, "/guild/objectives");
     EXPECT_EQ(r["guild_objectives"]["objectives"][0]["claimed"], true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM mail"), 1);
+
+    // A week later the first look pays the week before, once: the raid's shares (Lina, Milo),
+    // the war's gems (the two Braves, Nora) and the win it counts, the arena's two fighters.
+    clock.advance(7 * 86400);
+    r = ok(*nora, e::RAID, "/raid");
+    EXPECT_EQ(r["raid"]["ranking"].size(), 0u);
+    ok(*lina, e::GVG, "/gvg");
+    ok(*milo, e::PVP, "/pvp");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mail"), 8);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mail WHERE account_id = " + std::to_string(nora_id)),
+              nora_defended ? 2 : 1);
+    EXPECT_EQ(ok(*lina, e::GUILD, "/guild")["guild"]["gvg_wins"], 1);
+    EXPECT_EQ(ok(*lina, e::PVP, "/pvp")["pvp"]["rating"], SocialRoutes::START_RATING);
 }
 
 TEST_P(GuildSuite, FullGuildRefusesTheNext) {
