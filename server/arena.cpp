@@ -43,8 +43,8 @@ void SocialRoutes::write_card(int64_t account_id, const PlayerState& s) {
         "heroes = excluded.heroes, last_seen = excluded.last_seen",
         {i(account_id), i(StageData::team_power(best)), i(s.stages_cleared),
          t(dump_json(s.avatar.is_object() ? s.avatar : Record::object())), t(s.title), t(s.camp),
-         t(dump_json(defense)), i(StageData::team_power(defense)), t(dump_json(_hero_list(defense))),
-         i(_now())});
+         t(dump_json(defense)), i(StageData::team_power(defense)),
+         t(dump_json(_hero_list(defense))), i(_now())});
 }
 
 void SocialRoutes::_ensure_card(int64_t account_id) {
@@ -77,12 +77,18 @@ std::optional<SocialRoutes::Card> SocialRoutes::_card(int64_t account_id) {
         }
         card.reset();
         if (q.next()) {
-            card = Card{account_id,          text(q, 0),
-                        text(q, 1),          text(q, 2),
-                        text(q, 3),          record(q, 4),
-                        record(q, 5, Record::array()), record(q, 6, Record::array()),
-                        num(q, 7),           num(q, 8),
-                        num(q, 9),           num(q, 10)};
+            card = Card{account_id,
+                        text(q, 0),
+                        text(q, 1),
+                        text(q, 2),
+                        text(q, 3),
+                        record(q, 4),
+                        record(q, 5, Record::array()),
+                        record(q, 6, Record::array()),
+                        num(q, 7),
+                        num(q, 8),
+                        num(q, 9),
+                        num(q, 10)};
         }
         return true;
     });
@@ -132,11 +138,13 @@ SocialRoutes::ArenaRow SocialRoutes::_arena_row(int64_t account_id) {
     ArenaRow row;
     _store.run([&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        if (!Store::exec(q, "SELECT rating, wins, losses, opponents FROM arena WHERE account_id = ?",
+        if (!Store::exec(q,
+                         "SELECT rating, wins, losses, opponents FROM arena WHERE account_id = ?",
                          {i(account_id)})) {
             return false;
         }
-        if (q.next()) row = ArenaRow{num(q, 0), num(q, 1), num(q, 2), record(q, 3, Record::array())};
+        if (q.next())
+            row = ArenaRow{num(q, 0), num(q, 1), num(q, 2), record(q, 3, Record::array())};
         return true;
     });
     return row;
@@ -167,7 +175,8 @@ Record SocialRoutes::_draw_opponents(int64_t me, int64_t rating, Rng& rng) {
     });
     Record out = Record::array();
     while (!pool.empty() && static_cast<int64_t>(out.size()) < OPPONENTS) {
-        const auto at = static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(pool.size()) - 1));
+        const auto at =
+            static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(pool.size()) - 1));
         out.push_back(pool[at]);
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
     }
@@ -176,8 +185,8 @@ Record SocialRoutes::_draw_opponents(int64_t me, int64_t rating, Rng& rng) {
 
 Record SocialRoutes::_bands() {
     Record bands = Record::array();
-    for (const auto& [until, gems] : {std::pair{1, 500}, std::pair{3, 300}, std::pair{10, 150},
-                                      std::pair{100000, 50}}) {
+    for (const auto& [until, gems] :
+         {std::pair{1, 500}, std::pair{3, 300}, std::pair{10, 150}, std::pair{100000, 50}}) {
         bands.push_back(Record{{"until", until}, {"gems", gems}, {"title", ""}});
     }
     return bands;
@@ -213,7 +222,8 @@ Record SocialRoutes::_pvp_status(int64_t me) {
                 .value_or(START_RATING);
         Record heroes = Record::array();
         for (const Record& h : card->heroes) {
-            heroes.push_back(Record{{"name", get_string(h, "name")}, {"level", get_int(h, "level")}});
+            heroes.push_back(
+                Record{{"name", get_string(h, "name")}, {"level", get_int(h, "level")}});
         }
         opponents.push_back(Record{{"key", std::to_string(card->account_id)},
                                    {"username", card->username},
@@ -275,36 +285,34 @@ Record SocialRoutes::_pvp_status(int64_t me) {
     });
     const auto monday = parse_date_key(season);
     Record rewards = _bands();
-    return Record{
-        {"league",
-         Record{{"name", LEAGUES[league].name},
-                {"next_name", top ? "" : LEAGUES[league + 1].name},
-                {"next_min", top ? 0 : LEAGUES[league + 1].min}}},
-        {"attacks_left", std::max<int64_t>(0, ARENA_ATTACKS - _arena_attacks_today(me))},
-        {"attacks_per_day", ARENA_ATTACKS},
-        {"season_end", monday ? date_key(*monday + 7) : std::string()},
-        {"rating", row.rating},
-        {"rank", rank},
-        {"wins", row.wins},
-        {"losses", row.losses},
-        {"rule", Record::object()},
-        {"opponents", std::move(opponents)},
-        {"leaderboard", std::move(ladder)},
-        {"rewards", std::move(rewards)},
-        {"win_reward", Record{{"gems", WIN_GEMS}, {"gold", WIN_GOLD}}},
-        {"log", std::move(log)}};
+    return Record{{"league", Record{{"name", LEAGUES[league].name},
+                                    {"next_name", top ? "" : LEAGUES[league + 1].name},
+                                    {"next_min", top ? 0 : LEAGUES[league + 1].min}}},
+                  {"attacks_left", std::max<int64_t>(0, ARENA_ATTACKS - _arena_attacks_today(me))},
+                  {"attacks_per_day", ARENA_ATTACKS},
+                  {"season_end", monday ? date_key(*monday + 7) : std::string()},
+                  {"rating", row.rating},
+                  {"rank", rank},
+                  {"wins", row.wins},
+                  {"losses", row.losses},
+                  {"rule", Record::object()},
+                  {"opponents", std::move(opponents)},
+                  {"leaderboard", std::move(ladder)},
+                  {"rewards", std::move(rewards)},
+                  {"win_reward", Record{{"gems", WIN_GEMS}, {"gold", WIN_GOLD}}},
+                  {"log", std::move(log)}};
 }
 
 HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
     // Keys are the decimal ids of the opponents offered.
     int64_t defender = 0;
-    const bool digits = !key.empty() && key.size() < 19 &&
-                        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !key.empty() && key.size() < 19 &&
+        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits) defender = std::stoll(key);
     ArenaRow row = _arena_row(me);
-    if (!digits ||
-        std::find(row.opponents.begin(), row.opponents.end(), Record(defender)) ==
-            row.opponents.end()) {
+    if (!digits || std::find(row.opponents.begin(), row.opponents.end(), Record(defender)) ==
+                       row.opponents.end()) {
         return HttpReply::detail(409, UNKNOWN_OPPONENT);
     }
     if (_arena_attacks_today(me) >= ARENA_ATTACKS) return HttpReply::detail(409, NO_ATTACKS);
@@ -382,7 +390,8 @@ HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
 }
 
 Record SocialRoutes::_meta() {
-    const std::string since_day = date_key(days_from_civil(_clock.local_now().date) - META_DAYS + 1);
+    const std::string since_day =
+        date_key(days_from_civil(_clock.local_now().date) - META_DAYS + 1);
     Record out{{"games", 0},
                {"days", META_DAYS},
                {"rule", Record{{"name", ""}, {"desc", ""}}},
@@ -392,7 +401,8 @@ Record SocialRoutes::_meta() {
     std::map<std::string, std::pair<int64_t, int64_t>> by_hero;  // games, wins
     _store.run([&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        if (!Store::exec(q, "SELECT heroes, win FROM arena_fights WHERE day >= ?", {t(since_day)})) {
+        if (!Store::exec(q, "SELECT heroes, win FROM arena_fights WHERE day >= ?",
+                         {t(since_day)})) {
             return false;
         }
         int64_t games = 0;
@@ -419,7 +429,8 @@ Record SocialRoutes::_meta() {
         out["top_defenses"] = Record::array();
         while (q.next()) {
             Record ids = Record::array();
-            for (const Record& h : record(q, 2, Record::array())) ids.push_back(get_string(h, "id"));
+            for (const Record& h : record(q, 2, Record::array()))
+                ids.push_back(get_string(h, "id"));
             out["top_defenses"].push_back(Record{{"username", text(q, 0)},
                                                  {"rating", num(q, 1)},
                                                  {"heroes", std::move(ids)},

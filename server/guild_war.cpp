@@ -15,9 +15,9 @@ using namespace social;
 
 std::optional<int64_t> SocialRoutes::_opponent_guild(int64_t guild_id, int64_t members) {
     const std::string wk = week();
-    if (const auto paired = one(_store,
-                                "SELECT opponent_id FROM gvg_matches WHERE week = ? AND guild_id = ?",
-                                {t(wk), i(guild_id)})) {
+    if (const auto paired =
+            one(_store, "SELECT opponent_id FROM gvg_matches WHERE week = ? AND guild_id = ?",
+                {t(wk), i(guild_id)})) {
         return paired;
     }
     if (members < GVG_MIN_MEMBERS) return std::nullopt;
@@ -38,11 +38,12 @@ std::optional<int64_t> SocialRoutes::_opponent_guild(int64_t guild_id, int64_t m
             return true;
         }
         q.finish();
-        done = done && Store::exec(q,
-                                   "SELECT id FROM guilds WHERE id <> ? AND members >= ? AND id NOT "
-                                   "IN (SELECT guild_id FROM gvg_matches WHERE week = ?) ORDER BY "
-                                   "id LIMIT 1",
-                                   {i(guild_id), i(GVG_MIN_MEMBERS), t(wk)});
+        done =
+            done && Store::exec(q,
+                                "SELECT id FROM guilds WHERE id <> ? AND members >= ? AND id NOT "
+                                "IN (SELECT guild_id FROM gvg_matches WHERE week = ?) ORDER BY "
+                                "id LIMIT 1",
+                                {i(guild_id), i(GVG_MIN_MEMBERS), t(wk)});
         std::optional<int64_t> other;
         if (done && q.next()) other = num(q, 0);
         q.finish();
@@ -86,7 +87,8 @@ Record SocialRoutes::_gvg(int64_t me) {
     if (!other) return out;
     const auto score = [&](int64_t g) {
         return one(_store,
-                   "SELECT COALESCE(SUM(points), 0) FROM gvg_attacks WHERE week = ? AND guild_id = ?",
+                   "SELECT COALESCE(SUM(points), 0) FROM gvg_attacks WHERE week = ? AND guild_id = "
+                   "?",
                    {t(wk), i(g)})
             .value_or(0);
     };
@@ -178,11 +180,11 @@ HttpReply SocialRoutes::_gvg_attack(int64_t me, int64_t defender) {
         if (!db.transaction()) return false;
         QSqlQuery q(db);
         const bool done =
-            Store::exec(q,
-                        "INSERT INTO gvg_attacks (week, day, guild_id, account_id, defender, win, "
-                        "points) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                        {t(wk), t(day()), i(*guild_id), i(me), i(defender), i(won ? 1 : 0),
-                         i(points)}) &&
+            Store::exec(
+                q,
+                "INSERT INTO gvg_attacks (week, day, guild_id, account_id, defender, win, "
+                "points) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {t(wk), t(day()), i(*guild_id), i(me), i(defender), i(won ? 1 : 0), i(points)}) &&
             Store::exec(q, "UPDATE guilds SET gvg_points = gvg_points + ? WHERE id = ?",
                         {i(points), i(*guild_id)});
         if (done && db.commit()) return true;

@@ -7,8 +7,8 @@
 
 #include "core/dates.h"
 #include "core/text.h"
-#include "net/endpoints.h"
 #include "mail.h"
+#include "net/endpoints.h"
 #include "rules/data_cache.h"
 #include "social_sql.h"
 
@@ -58,8 +58,11 @@ Record guild_summary(Store& store, qint64 account_id) {
         }
         out = Record();
         if (q.next()) {
-            out = Record{{"id", num(q, 0)},   {"tag", text(q, 1)},      {"name", text(q, 2)},
-                         {"role", text(q, 3)}, {"emblem", record(q, 4)}};
+            out = Record{{"id", num(q, 0)},
+                         {"tag", text(q, 1)},
+                         {"name", text(q, 2)},
+                         {"role", text(q, 3)},
+                         {"emblem", record(q, 4)}};
         }
         return true;
     });
@@ -80,7 +83,9 @@ std::string SocialRoutes::day() const {
 }
 
 std::string SocialRoutes::fold(const std::string& text) {
-    return QString::fromStdString(text).normalized(QString::NormalizationForm_C).toCaseFolded()
+    return QString::fromStdString(text)
+        .normalized(QString::NormalizationForm_C)
+        .toCaseFolded()
         .toStdString();
 }
 
@@ -155,8 +160,9 @@ bool SocialRoutes::_locked(int64_t guild_id, const std::function<bool(QSqlDataba
         if (!db.transaction()) return false;
         QSqlQuery q(db);
         // Taking the guild's row first makes every change of one guild wait for the other.
-        bool done = Store::exec(q, "UPDATE guilds SET turn = turn + 1 WHERE id = ?", {i(guild_id)}) &&
-                    q.numRowsAffected() == 1;
+        bool done =
+            Store::exec(q, "UPDATE guilds SET turn = turn + 1 WHERE id = ?", {i(guild_id)}) &&
+            q.numRowsAffected() == 1;
         done = done && body(db);
         if (done && db.commit()) return true;
         db.rollback();
@@ -176,8 +182,8 @@ std::optional<SocialRoutes::GuildRow> SocialRoutes::_guild_row(int64_t guild_id)
         }
         row.reset();
         if (q.next()) {
-            row = GuildRow{num(q, 0),    text(q, 1),   text(q, 2),   text(q, 3),
-                           record(q, 4), num(q, 5),    num(q, 6),    num(q, 7)};
+            row = GuildRow{num(q, 0),    text(q, 1), text(q, 2), text(q, 3),
+                           record(q, 4), num(q, 5),  num(q, 6),  num(q, 7)};
         }
         return true;
     });
@@ -277,9 +283,8 @@ void SocialRoutes::add_routes(EndpointTable& table) {
 void SocialRoutes::_add_guild_routes(EndpointTable& table) {
     namespace e = endpoints;
     const auto me = [](const RouteCall& c) { return c.session->account_id; };
-    table.handle(e::GUILD, [=, this](RouteCall c) -> QCoro::Task<HttpReply> {
-        co_return _guild(me(c));
-    });
+    table.handle(e::GUILD,
+                 [=, this](RouteCall c) -> QCoro::Task<HttpReply> { co_return _guild(me(c)); });
     table.handle(e::GUILDS, [this](RouteCall) -> QCoro::Task<HttpReply> { co_return _guilds(); });
     table.handle(e::GUILD_CREATE, [=, this](RouteCall c) -> QCoro::Task<HttpReply> {
         co_return _stated(me(c), _create(me(c), c.body));
@@ -291,7 +296,8 @@ void SocialRoutes::_add_guild_routes(EndpointTable& table) {
         co_return _stated(me(c), _leave(me(c)));
     });
     table.handle(e::GUILD_ROLE, [=, this](RouteCall c) -> QCoro::Task<HttpReply> {
-        co_return _stated(me(c), _set_role(me(c), get_int(c.body, "user_id"), get_string(c.body, "role")));
+        co_return _stated(me(c),
+                          _set_role(me(c), get_int(c.body, "user_id"), get_string(c.body, "role")));
     });
     table.handle(e::GUILD_KICK, [=, this](RouteCall c) -> QCoro::Task<HttpReply> {
         co_return _stated(me(c), _kick(me(c), get_int(c.body, "user_id")));
@@ -347,9 +353,8 @@ HttpReply SocialRoutes::_guilds() {
         }
         list = Record::array();
         while (q.next()) {
-            Record row{{"id", num(q, 0)},       {"tag", text(q, 1)},
-                       {"name", text(q, 2)},    {"members", num(q, 4)},
-                       {"power", num(q, 7)},    {"gvg_wins", num(q, 5)},
+            Record row{{"id", num(q, 0)},          {"tag", text(q, 1)},  {"name", text(q, 2)},
+                       {"members", num(q, 4)},     {"power", num(q, 7)}, {"gvg_wins", num(q, 5)},
                        {"description", text(q, 6)}};
             const Record emblem = record(q, 3);
             if (!emblem.empty()) row["emblem"] = emblem;
@@ -504,7 +509,8 @@ HttpReply SocialRoutes::_leave(int64_t me) {
         q.finish();
         // The last member takes the guild away; a chef leaving hands over to the oldest
         // officer, else to the oldest member.
-        if (left_count == 0) return Store::exec(q, "DELETE FROM guilds WHERE id = ?", {i(guild_id)});
+        if (left_count == 0)
+            return Store::exec(q, "DELETE FROM guilds WHERE id = ?", {i(guild_id)});
         if (chef) {
             const int64_t heir = officer ? *officer : *member;
             if (!Store::exec(q, "UPDATE guild_members SET role = 'chef' WHERE n = ?", {i(heir)})) {
@@ -640,18 +646,20 @@ Record SocialRoutes::_objectives(int64_t me) {
         int64_t mine = 0;
         const std::string id = o.id;
         if (id == "raid") {
-            progress = one(_store, "SELECT COUNT(*) FROM raid_attacks WHERE guild_id = ? AND week = ?",
-                           {i(guild_id), t(wk)})
-                           .value_or(0);
+            progress =
+                one(_store, "SELECT COUNT(*) FROM raid_attacks WHERE guild_id = ? AND week = ?",
+                    {i(guild_id), t(wk)})
+                    .value_or(0);
             mine = one(_store,
                        "SELECT COUNT(*) FROM raid_attacks WHERE guild_id = ? AND week = ? AND "
                        "account_id = ?",
                        {i(guild_id), t(wk), i(me)})
                        .value_or(0);
         } else if (id == "gvg") {
-            progress = one(_store, "SELECT COUNT(*) FROM gvg_attacks WHERE guild_id = ? AND week = ?",
-                           {i(guild_id), t(wk)})
-                           .value_or(0);
+            progress =
+                one(_store, "SELECT COUNT(*) FROM gvg_attacks WHERE guild_id = ? AND week = ?",
+                    {i(guild_id), t(wk)})
+                    .value_or(0);
             mine = one(_store,
                        "SELECT COUNT(*) FROM gvg_attacks WHERE guild_id = ? AND week = ? AND "
                        "account_id = ?",
@@ -677,14 +685,15 @@ Record SocialRoutes::_objectives(int64_t me) {
                 "account_id = ?",
                 {i(guild_id), t(wk), t(id), i(me)})
                 .has_value();
-        out["objectives"].push_back(Record{{"id", id},
-                                           {"name", o.name},
-                                           {"description", o.description},
-                                           {"progress", std::min(progress, o.target)},
-                                           {"target", o.target},
-                                           {"gems", o.gems},
-                                           {"claimed", claimed},
-                                           {"claimable", !claimed && progress >= o.target && mine > 0}});
+        out["objectives"].push_back(
+            Record{{"id", id},
+                   {"name", o.name},
+                   {"description", o.description},
+                   {"progress", std::min(progress, o.target)},
+                   {"target", o.target},
+                   {"gems", o.gems},
+                   {"claimed", claimed},
+                   {"claimable", !claimed && progress >= o.target && mine > 0}});
     }
     return out;
 }

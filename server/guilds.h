@@ -64,7 +64,8 @@ class SocialRoutes {
 
     // Refusals (409 for an id that names nothing: 404 is an unknown route).
     static constexpr const char* NAME_LENGTH = "Le nom de guilde fait de 3 à 24 caractères.";
-    static constexpr const char* NAME_CHARACTERS = "Le nom de guilde contient un caractère interdit.";
+    static constexpr const char* NAME_CHARACTERS =
+        "Le nom de guilde contient un caractère interdit.";
     static constexpr const char* TAG_RULE = "Le tag fait de 2 à 4 lettres ou chiffres.";
     static constexpr const char* NAME_TAKEN = "Ce nom de guilde est déjà pris.";
     static constexpr const char* TAG_TAKEN = "Ce tag est déjà pris.";
@@ -85,7 +86,8 @@ class SocialRoutes {
     static constexpr const char* MAIL_FAILED = "Le courrier n'a pas pu partir. Réessaie.";
     static constexpr const char* NO_ATTACKS = "Plus d'attaque aujourd'hui : reviens demain !";
     static constexpr const char* NO_MATCH = "Pas encore d'adversaire cette semaine.";
-    static constexpr const char* UNKNOWN_DEFENDER = "Cette défense n'est pas dans la guilde adverse.";
+    static constexpr const char* UNKNOWN_DEFENDER =
+        "Cette défense n'est pas dans la guilde adverse.";
     static constexpr const char* UNKNOWN_OPPONENT =
         "Cet adversaire n'est plus proposé : actualise la liste.";
     static constexpr const char* NO_TEAM = "Forme une équipe avant de combattre.";
@@ -117,9 +119,10 @@ class SocialRoutes {
         int64_t min;
         const char* title;
     };
-    static constexpr League LEAGUES[] = {
-        {"Bronze", 0, ""}, {"Argent", 1100, "gladiateur"}, {"Or", 1250, "champion"},
-        {"Diamant", 1400, "legende"}};
+    static constexpr League LEAGUES[] = {{"Bronze", 0, ""},
+                                         {"Argent", 1100, "gladiateur"},
+                                         {"Or", 1250, "champion"},
+                                         {"Diamant", 1400, "legende"}};
     static int64_t league_of(int64_t rating);
     // The rating change of the attacker for a result (the defender moves by the opposite).
     static int64_t elo_delta(int64_t attacker, int64_t defender, bool win);

@@ -39,13 +39,13 @@ Record SocialRoutes::_board(int64_t me, const std::string& kind) {
         const auto guild_id = guild_of(_store, me);
         const auto g = guild_id ? _guild_row(*guild_id) : std::nullopt;
         if (g) {
-            const int64_t rank = one(_store,
-                                     "SELECT COUNT(*) + 1 FROM guilds WHERE gvg_points > ? OR "
-                                     "(gvg_points = ? AND (gvg_wins > ? OR (gvg_wins = ? AND id "
-                                     "< ?)))",
-                                     {i(g->gvg_points), i(g->gvg_points), i(g->gvg_wins),
-                                      i(g->gvg_wins), i(g->id)})
-                                     .value_or(0);
+            const int64_t rank =
+                one(_store,
+                    "SELECT COUNT(*) + 1 FROM guilds WHERE gvg_points > ? OR "
+                    "(gvg_points = ? AND (gvg_wins > ? OR (gvg_wins = ? AND id "
+                    "< ?)))",
+                    {i(g->gvg_points), i(g->gvg_points), i(g->gvg_wins), i(g->gvg_wins), i(g->id)})
+                    .value_or(0);
             Record mine{{"rank", rank},
                         {"tag", g->tag},
                         {"name", g->name},

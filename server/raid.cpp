@@ -35,16 +35,16 @@ int64_t _per_day() {
 
 Record SocialRoutes::_boss_unit(int64_t level) {
     const int stat_level = static_cast<int>(std::min<int64_t>(90, 10 + 8 * (level - 1)));
-    const Record monster{{"name", _boss_name(level)}, {"role", "Tank"},
-                         {"element", _boss_element(level)}};
+    const Record monster{
+        {"name", _boss_name(level)}, {"role", "Tank"}, {"element", _boss_element(level)}};
     return StageData::enemy_unit("raid_boss", monster, 5, true, stat_level,
                                  CombatConfig::stats("Tank", 5, 0, stat_level));
 }
 
 SocialRoutes::Boss SocialRoutes::_boss(int64_t guild_id) {
     const std::string wk = week();
-    const int64_t hp = CombatConfig::stats_from(get_object(_boss_unit(1), "stats")).hp *
-                       RAID_HP_FIGHTS;
+    const int64_t hp =
+        CombatConfig::stats_from(get_object(_boss_unit(1), "stats")).hp * RAID_HP_FIGHTS;
     run(_store,
         "INSERT INTO raid_bosses (guild_id, week, level, hp_max, hp_left) VALUES (?, ?, 1, ?, ?) "
         "ON CONFLICT (guild_id, week) DO NOTHING",
@@ -83,10 +83,10 @@ Record SocialRoutes::_raid(int64_t me) {
                          {"level", boss.level},
                          {"hp_max", boss.hp_max},
                          {"hp_left", boss.hp_left}};
-    const int64_t used = one(_store,
-                             "SELECT COUNT(*) FROM raid_attacks WHERE account_id = ? AND day = ?",
-                             {i(me), t(day())})
-                             .value_or(0);
+    const int64_t used =
+        one(_store, "SELECT COUNT(*) FROM raid_attacks WHERE account_id = ? AND day = ?",
+            {i(me), t(day())})
+            .value_or(0);
     out["attacks_left"] = per_day <= 0 ? 1 : std::max<int64_t>(0, per_day - used);
     Record ranking = Record::array();
     int64_t my_damage = -1;
@@ -132,10 +132,10 @@ HttpReply SocialRoutes::_raid_attack(int64_t me) {
     const auto guild_id = guild_of(_store, me);
     if (!guild_id) return HttpReply::detail(409, NO_GUILD);
     const int64_t per_day = _per_day();
-    const int64_t used = one(_store,
-                             "SELECT COUNT(*) FROM raid_attacks WHERE account_id = ? AND day = ?",
-                             {i(me), t(day())})
-                             .value_or(0);
+    const int64_t used =
+        one(_store, "SELECT COUNT(*) FROM raid_attacks WHERE account_id = ? AND day = ?",
+            {i(me), t(day())})
+            .value_or(0);
     if (per_day > 0 && used >= per_day) return HttpReply::detail(409, NO_ATTACKS);
     const Boss boss = _boss(*guild_id);
     const Record unit = _boss_unit(boss.level);
@@ -159,7 +159,8 @@ HttpReply SocialRoutes::_raid_attack(int64_t me) {
     int64_t damage = 0;
     const bool stored = _locked(*guild_id, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        if (!Store::exec(q, "SELECT level, hp_left FROM raid_bosses WHERE guild_id = ? AND week = ?",
+        if (!Store::exec(q,
+                         "SELECT level, hp_left FROM raid_bosses WHERE guild_id = ? AND week = ?",
                          {i(*guild_id), t(wk)}) ||
             !q.next()) {
             return false;

@@ -38,8 +38,11 @@ void _rows(Store& store, const QString& sql, std::initializer_list<QVariant> val
 
 // Claims the payout of a kind for a week: true for the one caller that is to pay it.
 bool _claim(Store& store, const char* kind, const std::string& wk, int64_t now) {
-    return run(store, "INSERT INTO weekly_payouts (kind, week, paid) VALUES (?, ?, ?)",
-               {t(kind), t(wk), i(now)});
+    const auto done = store.query(
+        "INSERT INTO weekly_payouts (kind, week, paid) VALUES (?, ?, ?) ON CONFLICT (kind, week) "
+        "DO NOTHING",
+        {t(kind), t(wk), i(now)});
+    return done && done->affected == 1;
 }
 
 void _send(Store& store, const std::vector<Share>& shares) {
@@ -93,14 +96,14 @@ void SocialRoutes::_settle_war(const std::string& wk) {
     std::vector<std::pair<int64_t, int64_t>> matches;
     _rows(_store, "SELECT guild_id, opponent_id FROM gvg_matches WHERE week = ?", {t(wk)},
           [&](const QSqlQuery& q) { matches.emplace_back(num(q, 0), num(q, 1)); });
-    _rows(_store,
-          "SELECT guild_id, SUM(points) FROM gvg_attacks WHERE week = ? GROUP BY guild_id",
+    _rows(_store, "SELECT guild_id, SUM(points) FROM gvg_attacks WHERE week = ? GROUP BY guild_id",
           {t(wk)}, [&](const QSqlQuery& q) { score[num(q, 0)] = num(q, 1); });
     std::vector<Share> shares;
     for (const auto& [guild_id, opponent] : matches) {
         // A draw pays both as the other guild; the win counts for the guild ahead.
         const bool won = score[guild_id] > score[opponent];
-        if (won) run(_store, "UPDATE guilds SET gvg_wins = gvg_wins + 1 WHERE id = ?", {i(guild_id)});
+        if (won)
+            run(_store, "UPDATE guilds SET gvg_wins = gvg_wins + 1 WHERE id = ?", {i(guild_id)});
         for (const Member& m : _members(guild_id)) {
             shares.push_back(Share{m.account_id,
                                    Record{{"gems", won ? GVG_REWARD_WIN : GVG_REWARD_LOSS}},
@@ -116,21 +119,21 @@ void SocialRoutes::_settle_arena(const std::string& wk) {
     const Record bands = _bands();
     std::vector<Share> shares;
     int64_t rank = 0;
-    _rows(_store,
-          "SELECT account_id FROM arena WHERE season = ? AND wins + losses > 0 ORDER BY rating "
-          "DESC, account_id",
-          {t(wk)}, [&](const QSqlQuery& q) {
-              ++rank;
-              for (const Record& band : bands) {
-                  if (rank <= get_int(band, "until")) {
-                      shares.push_back(
-                          Share{num(q, 0), Record{{"gems", get_int(band, "gems")}},
-                                QStringLiteral("Arène : récompense de fin de saison (rang %1)")
-                                    .arg(rank)});
-                      break;
-                  }
-              }
-          });
+    _rows(
+        _store,
+        "SELECT account_id FROM arena WHERE season = ? AND wins + losses > 0 ORDER BY rating "
+        "DESC, account_id",
+        {t(wk)}, [&](const QSqlQuery& q) {
+            ++rank;
+            for (const Record& band : bands) {
+                if (rank <= get_int(band, "until")) {
+                    shares.push_back(Share{
+                        num(q, 0), Record{{"gems", get_int(band, "gems")}},
+                        QStringLiteral("Arène : récompense de fin de saison (rang %1)").arg(rank)});
+                    break;
+                }
+            }
+        });
     _send(_store, shares);
 }
 

@@ -45,6 +45,8 @@ constexpr int CLOSED_SECONDS = 20;
 // Players sharing one network manager: it opens at most six connections to a host.
 constexpr int PLAYERS_PER_MANAGER = 4;
 constexpr int GUILDS = 20;
+// The bounded run's players arrive within this many milliseconds.
+constexpr int ARRIVAL_MS = 10000;
 
 // One server program on a port of its own.
 class ServerProgram {
@@ -89,8 +91,9 @@ class ServerProgram {
     QProcess _process;
 };
 
-const char* SECURITY = "[security]\nhash_cost=minimum\nattempts_per_address=1000000\n"
-                       "attempts_per_pseudo=1000000\n";
+const char* SECURITY =
+    "[security]\nhash_cost=minimum\nattempts_per_address=1000000\n"
+    "attempts_per_pseudo=1000000\n";
 
 // The route groups reported.
 enum Group { account, state, guild, arena, raid, board, social, GROUPS };
@@ -104,9 +107,9 @@ struct Sample {
 struct Results {
     std::vector<Sample> samples;
     int64_t requests = 0;
-    int64_t server_errors = 0;   // 5xx
+    int64_t server_errors = 0;     // 5xx
     int64_t transport_errors = 0;  // no status
-    int64_t refusals = 0;        // 4xx (a refused action is part of play: no more attacks...)
+    int64_t refusals = 0;          // 4xx (a refused action is part of play: no more attacks...)
     double seconds = 0.0;
     std::set<std::string> unserved;  // poll routes this build answers 501
 };
@@ -152,7 +155,13 @@ class Load : public QObject {
         }
         QElapsedTimer clock;
         clock.start();
-        for (auto& p : _players) _sign_up(*p);
+        // Players arrive over the first seconds, not all in the same instant.
+        std::uniform_int_distribution<int> arrival(0, ARRIVAL_MS);
+        for (auto& p : _players) {
+            Player* player = p.get();
+            QTimer::singleShot(_closed ? 0 : arrival(_draws), this,
+                               [this, player] { _sign_up(*player); });
+        }
         testing::spin_until(
             [&] {
                 return std::all_of(_players.begin(), _players.end(),
@@ -221,16 +230,17 @@ class Load : public QObject {
     }
 
     void _sign_up(Player& p) {
-        const std::string body = "{\"username\":\"" + p.pseudo +
-                                 "\",\"password\":\"Abcdefg1\",\"age_confirmed\":true}";
-        _send(p, {"POST", "/auth/register", body, account}, [this, &p](int status, const QByteArray& b) {
-            p.token = _find(b, "\"token\":\"([^\"]+)\"");
-            if (status != 200 || p.token.empty()) {
-                p.done = true;
-                return;
-            }
-            _enter_guild(p);
-        });
+        const std::string body =
+            "{\"username\":\"" + p.pseudo + "\",\"password\":\"Abcdefg1\",\"age_confirmed\":true}";
+        _send(p, {"POST", "/auth/register", body, account},
+              [this, &p](int status, const QByteArray& b) {
+                  p.token = _find(b, "\"token\":\"([^\"]+)\"");
+                  if (status != 200 || p.token.empty()) {
+                      p.done = true;
+                      return;
+                  }
+                  _enter_guild(p);
+              });
     }
 
     // The first players found the guilds; the others join one as soon as it exists.
@@ -267,16 +277,11 @@ class Load : public QObject {
     // the polls of the open views when they fall due.
     Call _action(Player& p) {
         static const Call script[] = {
-            {"GET", "/me", "", state},
-            {"GET", "/pvp", "", arena},
-            {"POST", "/pvp/attack", "", arena},
-            {"POST", "/battle/stage", "{\"stage\":0}", state},
-            {"GET", "/raid", "", raid},
-            {"POST", "/raid/attack", "", raid},
-            {"GET", "/gvg", "", guild},
-            {"GET", "/leaderboard/power", "", board},
-            {"POST", "/afk/claim", "", state},
-            {"GET", "/guild/objectives", "", guild},
+            {"GET", "/me", "", state},          {"GET", "/pvp", "", arena},
+            {"POST", "/pvp/attack", "", arena}, {"POST", "/battle/stage", "{\"stage\":0}", state},
+            {"GET", "/raid", "", raid},         {"POST", "/raid/attack", "", raid},
+            {"GET", "/gvg", "", guild},         {"GET", "/leaderboard/power", "", board},
+            {"POST", "/afk/claim", "", state},  {"GET", "/guild/objectives", "", guild},
         };
         Call c = script[(ACTIONS - p.actions_left) % std::size(script)];
         if (std::string(c.path) == "/pvp/attack") {
@@ -343,12 +348,12 @@ double _percentile(std::vector<double> v, double p) {
 
 void _report(benchmark::State& state, const char* label, const Results& r, double memory_mb) {
     std::vector<double> all;
-    std::printf("\n%s: %lld requests in %.1f s = %.0f/s, 5xx %lld, no answer %lld, 4xx %lld, "
-                "server peak memory %.0f MB\n",
-                label, static_cast<long long>(r.requests), r.seconds, r.requests / r.seconds,
-                static_cast<long long>(r.server_errors),
-                static_cast<long long>(r.transport_errors), static_cast<long long>(r.refusals),
-                memory_mb);
+    std::printf(
+        "\n%s: %lld requests in %.1f s = %.0f/s, 5xx %lld, no answer %lld, 4xx %lld, "
+        "server peak memory %.0f MB\n",
+        label, static_cast<long long>(r.requests), r.seconds, r.requests / r.seconds,
+        static_cast<long long>(r.server_errors), static_cast<long long>(r.transport_errors),
+        static_cast<long long>(r.refusals), memory_mb);
     for (int g = 0; g < GROUPS; ++g) {
         std::vector<double> ms;
         for (const Sample& s : r.samples) {
@@ -394,8 +399,8 @@ void BM_Load(benchmark::State& state) {
         std::vector<std::unique_ptr<ServerProgram>> servers;
         std::vector<std::string> urls;
         for (int n = 0; n < (kind == 2 ? 2 : 1); ++n) {
-            servers.push_back(std::make_unique<ServerProgram>(dir.path() / ("srv" + std::to_string(n)),
-                                                              std::string(SECURITY) + database));
+            servers.push_back(std::make_unique<ServerProgram>(
+                dir.path() / ("srv" + std::to_string(n)), std::string(SECURITY) + database));
             if (servers.back()->url.empty()) {
                 state.SkipWithError("the server program did not start");
                 return;
@@ -404,12 +409,13 @@ void BM_Load(benchmark::State& state) {
         }
         ++Load::_run_id;
         Load load(urls, closed);
-        const Results r = closed ? load.run(CLOSED_PLAYERS, CLOSED_SECONDS)
-                                 : load.run(PLAYERS, BOUND_SECONDS);
+        const Results r =
+            closed ? load.run(CLOSED_PLAYERS, CLOSED_SECONDS) : load.run(PLAYERS, BOUND_SECONDS);
         double memory = 0.0;
         for (const auto& s : servers) memory += s->peak_mb();
         const char* names[] = {"SQLite", "PostgreSQL, 1 process", "PostgreSQL, 2 processes"};
-        const std::string label = std::string(names[kind]) + (closed ? ", closed loop" : ", 200 players");
+        const std::string label =
+            std::string(names[kind]) + (closed ? ", closed loop" : ", 200 players");
         _report(state, label.c_str(), r, memory);
     }
 }

@@ -2,11 +2,12 @@
 // one server in this process (SQLite, and a throw-away PostgreSQL cluster), every answer checked
 // against what the client reads, the rights of each role, and the bad input of guild texts.
 
+#include "guilds.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
 
-#include "guilds.h"
 #include "net/endpoints.h"
 #include "server_support.h"
 #include "support/user_folder_support.h"
@@ -121,8 +122,9 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM guilds"), 1);
     // Twenty-four code points with accents are a name.
-    r = ok(*nora, e::GUILD_CREATE, "/guilds",
-           _body({{"name", "Ordre éternel du Néant É"}, {"tag", "NÉA"}, {"emblem", _emblem("rond")}}));
+    r = ok(
+        *nora, e::GUILD_CREATE, "/guilds",
+        _body({{"name", "Ordre éternel du Néant É"}, {"tag", "NÉA"}, {"emblem", _emblem("rond")}}));
     const int64_t neant = get_int(r["guild"], "id");
     EXPECT_EQ(code(*nora, e::GUILD_CREATE, "/guilds",
                    _body({{"name", "Encore"}, {"tag", "ENC"}, {"emblem", _emblem()}})),
@@ -141,9 +143,11 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(code(*milo, e::GUILD_KICK, "/guild/kick", _body({{"user_id", lina_id}})), 403);
     EXPECT_EQ(code(*milo, e::GUILD_DESCRIPTION, "/guild/description", _body({{"text", "x"}})), 403);
     ok(*lina, e::GUILD_ROLE, "/guild/role", _body({{"user_id", milo_id}, {"role", "officier"}}));
-    EXPECT_EQ(code(*lina, e::GUILD_ROLE, "/guild/role", _body({{"user_id", milo_id}, {"role", "roi"}})),
-              400);
-    EXPECT_EQ(code(*lina, e::GUILD_ROLE, "/guild/role", _body({{"user_id", nora_id}, {"role", "membre"}})),
+    EXPECT_EQ(
+        code(*lina, e::GUILD_ROLE, "/guild/role", _body({{"user_id", milo_id}, {"role", "roi"}})),
+        400);
+    EXPECT_EQ(code(*lina, e::GUILD_ROLE, "/guild/role",
+                   _body({{"user_id", nora_id}, {"role", "membre"}})),
               409);
     EXPECT_EQ(code(*milo, e::GUILD_KICK, "/guild/kick", _body({{"user_id", lina_id}})), 403);
     r = ok(*milo, e::GUILD_DESCRIPTION, "/guild/description",
@@ -152,7 +156,8 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(code(*milo, e::GUILD_DESCRIPTION, "/guild/description",
                    _body({{"text", std::string(201, 'a')}})),
               400);
-    EXPECT_EQ(code(*milo, e::GUILD_EMBLEM, "/guild/emblem", _body({{"emblem", _emblem("x")}})), 400);
+    EXPECT_EQ(code(*milo, e::GUILD_EMBLEM, "/guild/emblem", _body({{"emblem", _emblem("x")}})),
+              400);
     r = ok(*milo, e::GUILD_EMBLEM, "/guild/emblem", _body({{"emblem", _emblem("losange")}}));
     EXPECT_EQ(r["state"]["guild"]["emblem"]["shape"], "losange");
 
@@ -245,10 +250,12 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     r = ok(*lina, e::GUILD_OBJECTIVES, "/guild/objectives");
     ASSERT_EQ(r["guild_objectives"]["objectives"].size(), 3u);
     EXPECT_EQ(r["guild_objectives"]["objectives"][0]["progress"], 1);
-    EXPECT_EQ(code(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "raid"}})),
-              409);
-    EXPECT_EQ(code(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "x"}})),
-              409);
+    EXPECT_EQ(
+        code(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "raid"}})),
+        409);
+    EXPECT_EQ(
+        code(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "x"}})),
+        409);
     for (int n = 0; n < 14; ++n) {
         ASSERT_TRUE(local->server().store().query(
             "INSERT INTO raid_attacks (guild_id, week, day, account_id, damage) VALUES (?, "
@@ -257,8 +264,9 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     }
     ok(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "raid"}}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM mail WHERE account_id = " + std::to_string(lina_id)), 1);
-    EXPECT_EQ(code(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "raid"}})),
-              409);
+    EXPECT_EQ(
+        code(*lina, e::GUILD_OBJECTIVE_CLAIM, "/guild/objectives/claim", _body({{"id", "raid"}})),
+        409);
     r = ok(*lina, e::GUILD_OBJECTIVES, "/guild/objectives");
     EXPECT_EQ(r["guild_objectives"]["objectives"][0]["claimed"], true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM mail"), 1);
@@ -339,7 +347,8 @@ TEST_P(GuildSuite, RightsTable) {
     }
     // The actions without a session.
     const std::vector<Row> actions{
-        {&e::GUILD_CREATE, "/guilds", _body({{"name", "Abc"}, {"tag", "AB"}, {"emblem", _emblem()}})},
+        {&e::GUILD_CREATE, "/guilds",
+         _body({{"name", "Abc"}, {"tag", "AB"}, {"emblem", _emblem()}})},
         {&e::GUILD_JOIN, join, {}},
         {&e::GUILD_DESCRIPTION, "/guild/description", _body({{"text", "x"}})},
         {&e::GUILD_EMBLEM, "/guild/emblem", _body({{"emblem", _emblem()}})},

@@ -598,12 +598,26 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
     // Every row is served up to the wardrobe's, the arena, guild, war, raid and ranking rows,
     // and the password reset and test tools; the other social and support rows are not open yet.
     namespace n = endpoints;
-    const std::set<const Endpoint*> contests{
-        &n::PVP,        &n::PVP_REFRESH,      &n::PVP_ATTACK,       &n::META,
-        &n::GUILD,      &n::GUILDS,           &n::GUILD_CREATE,     &n::GUILD_JOIN,
-        &n::GUILD_DESCRIPTION, &n::GUILD_EMBLEM, &n::GUILD_LEAVE,   &n::GUILD_ROLE,
-        &n::GUILD_KICK, &n::GUILD_OBJECTIVES, &n::GUILD_OBJECTIVE_CLAIM, &n::GVG,
-        &n::GVG_ATTACK, &n::RAID,             &n::RAID_ATTACK,      &n::LEADERBOARD};
+    const std::set<const Endpoint*> contests{&n::PVP,
+                                             &n::PVP_REFRESH,
+                                             &n::PVP_ATTACK,
+                                             &n::META,
+                                             &n::GUILD,
+                                             &n::GUILDS,
+                                             &n::GUILD_CREATE,
+                                             &n::GUILD_JOIN,
+                                             &n::GUILD_DESCRIPTION,
+                                             &n::GUILD_EMBLEM,
+                                             &n::GUILD_LEAVE,
+                                             &n::GUILD_ROLE,
+                                             &n::GUILD_KICK,
+                                             &n::GUILD_OBJECTIVES,
+                                             &n::GUILD_OBJECTIVE_CLAIM,
+                                             &n::GVG,
+                                             &n::GVG_ATTACK,
+                                             &n::RAID,
+                                             &n::RAID_ATTACK,
+                                             &n::LEADERBOARD};
     bool served = true;
     for (const Endpoint* e : endpoints::ALL) {
         if (e == &endpoints::PROFILE) served = false;
