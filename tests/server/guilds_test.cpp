@@ -291,15 +291,25 @@ TEST_P(GuildSuite, FullGuildRefusesTheNext) {
     const Record r = ok(*chef, e::GUILD_CREATE, "/guilds",
                         _body({{"name", "La Horde"}, {"tag", "HRD"}, {"emblem", _emblem()}}));
     const std::string join = "/guilds/" + std::to_string(get_int(r["guild"], "id")) + "/join";
+    std::vector<std::unique_ptr<Client>> members;
     for (int64_t n = 1; n < SocialRoutes::MAX_MEMBERS; ++n) {
-        auto member = player("Membre" + std::to_string(n));
-        ok(*member, e::GUILD_JOIN, join);
+        members.push_back(player("Membre" + std::to_string(n)));
+        ok(*members.back(), e::GUILD_JOIN, join);
     }
     auto late = player("Retard");
     const ApiResult refused = late->call("POST", join);
     EXPECT_EQ(refused.code, 409);
     EXPECT_EQ(refused.error, SocialRoutes::GUILD_FULL);
     EXPECT_EQ(ok(*chef, e::GUILD, "/guild")["guild"]["members"], SocialRoutes::MAX_MEMBERS);
+
+    // Without an officer, the chef leaving hands the guild to the oldest member; a place is
+    // free again.
+    ok(*chef, e::GUILD_LEAVE, "/guild/leave");
+    const Record guild = ok(*members.front(), e::GUILD, "/guild")["guild"];
+    EXPECT_EQ(guild["my_role"], "chef");
+    EXPECT_EQ(guild["members"], SocialRoutes::MAX_MEMBERS - 1);
+    EXPECT_EQ(guild["member_list"][0]["username"], "Membre1");
+    ok(*late, e::GUILD_JOIN, join);
 }
 
 // Who may call each route: no session 401; a player outside a guild is answered (or refused for
