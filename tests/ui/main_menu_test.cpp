@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 #include "engine/style_panel.h"
+#include "ui/interior_art.h"
 #include "ui/main_screen.h"
 #include "ui/nav_buttons.h"
 #include "ui/shell_fixture.h"
@@ -116,6 +117,10 @@ TEST(MainMenu, TheVisualDialogIsMadePerPressAndFreedOnce) {
     ASSERT_EQ(dialogs.size(), 1);
     QPointer<VisualDialog> dialog = dialogs.front();
     EXPECT_TRUE(dialog->isVisible());
+    // The social room stands behind its dim.
+    const auto* room = dialog->findChild<InteriorArt::Scenery*>();
+    ASSERT_NE(room, nullptr);
+    EXPECT_FALSE(room->art().isNull());
     f.screenshot("menu_visual_dialog_1400");
     f.click(dialog->close_button());
     _settle_deletes();
