@@ -18,7 +18,41 @@ size_t _cp_size(std::string_view text, size_t i) {
     return n;
 }
 
+char _lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool _digit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+int natural_compare(std::string_view a, std::string_view b) {
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (_digit(a[i]) && _digit(b[j])) {
+            // Leading zeros carry no value; then the longer run is the larger number, and runs
+            // of one length compare digit by digit (no overflow, whatever their length).
+            while (i < a.size() && a[i] == '0') ++i;
+            while (j < b.size() && b[j] == '0') ++j;
+            size_t ei = i;
+            size_t ej = j;
+            while (ei < a.size() && _digit(a[ei])) ++ei;
+            while (ej < b.size() && _digit(b[ej])) ++ej;
+            if (ei - i != ej - j) return ei - i < ej - j ? -1 : 1;
+            const int c = a.substr(i, ei - i).compare(b.substr(j, ej - j));
+            if (c != 0) return c < 0 ? -1 : 1;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const auto ca = static_cast<unsigned char>(_lower(a[i]));
+        const auto cb = static_cast<unsigned char>(_lower(b[j]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
 
 size_t utf8_length(std::string_view text) {
     size_t count = 0;

@@ -19,6 +19,10 @@ bool safe_art_id(std::string_view id);
 // Leading and trailing ASCII white space removed.
 std::string trim(std::string_view text);
 
+// Natural order ignoring ASCII case: runs of digits compare by their value ("a9" < "a10"),
+// other bytes by their lower-case value. Negative, 0 or positive like strcmp.
+int natural_compare(std::string_view a, std::string_view b);
+
 // Round half away from zero, to an integer (0 for NaN; clamped to the int64 range). Inline and
 // without the library's round: the battle rounds every hit.
 inline int64_t round_half_away(double x) {

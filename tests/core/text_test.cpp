@@ -45,5 +45,32 @@ TEST(Text, NumberTextsAreMadeByHand) {
     EXPECT_EQ(format_decimal(-0.04, 1), "0");
 }
 
+TEST(Text, NaturalCompareReadsDigitRunsByValue) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"rune 9", "rune 10", -1},
+        {"Rune 10", "rune 9", 1},
+        {"ABC", "abc", 0},
+        {"a007", "a7", 0},
+        {"a7b", "a07c", -1},
+        {"", "a", -1},
+        {"a", "", 1},
+        {"x2y10", "x2y9", 1},
+        // A run longer than any integer still compares, by length and then digit by digit.
+        {"n123456789012345678901234567890", "n123456789012345678901234567891", -1},
+        {"n99999999999999999999999", "n100000000000000000000000", -1},
+    };
+    for (const auto& c : cases) {
+        const int got = natural_compare(c.a, c.b);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " / " << c.b;
+        const int back = natural_compare(c.b, c.a);
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " / " << c.a;
+    }
+}
+
 }  // namespace
 }  // namespace ardanel
