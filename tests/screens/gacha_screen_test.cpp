@@ -142,7 +142,7 @@ TEST(GachaScreenDriven, FreshPlayerOpensOnTheBeginnerBanner) {
     EXPECT_FALSE(f.button("pull_10")->isEnabled());
     EXPECT_EQ(f.text("pity_line"), QStringLiteral("Tirages débutant : 0 / 20"));
     EXPECT_TRUE(f.find<QWidget>(f.gacha, QStringLiteral("preview"))->isVisible());
-    f.screenshot("screens/gacha_beginner_1280x720.png");
+    f.screenshot("gacha_beginner_1280x720");
 }
 
 TEST(GachaScreenDriven, FeaturedPricesAndEnabling) {
@@ -157,7 +157,7 @@ TEST(GachaScreenDriven, FeaturedPricesAndEnabling) {
     EXPECT_EQ(f.button("pull_10")->text(), QStringLiteral("Tirer x10\n1 600 gemmes"));
     EXPECT_TRUE(f.button("pull_1")->isEnabled());
     EXPECT_TRUE(f.button("pull_10")->isEnabled());
-    f.screenshot("screens/gacha_featured_1280x720.png");
+    f.screenshot("gacha_featured_1280x720");
     f.player().gems = 1500;
     Q_EMIT f.player().changed();
     EXPECT_TRUE(f.button("pull_1")->isEnabled());
@@ -176,7 +176,7 @@ TEST(GachaScreenDriven, TwoBeginnerPullsThenTheTabIsGone) {
     EXPECT_EQ(f.gacha->banner(), "beginner");
     EXPECT_FALSE(f.find<QWidget>(f.gacha, QStringLiteral("preview"))->isVisible());
     EXPECT_EQ(f.button("tab_beginner")->text(), QStringLiteral("Débutant (10/20)"));
-    f.screenshot("screens/gacha_ten_cards_1280x720.png");
+    f.screenshot("gacha_ten_cards_1280x720");
     f.click(f.button("pull_10"));
     f.frames(5);
     EXPECT_EQ(f.gacha->card_count(), 10);
@@ -215,7 +215,7 @@ TEST(GachaScreenDriven, OverlaysOpenAndCloseByTheirButton) {
     EXPECT_TRUE(f.gacha->overlay()->isVisible());
     EXPECT_EQ(f.gacha->overlay_title(), QStringLiteral("Historique (10 derniers)"));
     EXPECT_TRUE(f.gacha->overlay_text().contains(QStringLiteral("débutant")));
-    f.screenshot("screens/gacha_overlay_history_1280x720.png");
+    f.screenshot("gacha_overlay_history_1280x720");
     // A press on the veil does nothing.
     QTest::mouseClick(f.gacha->overlay(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(f.gacha->overlay()->isVisible());
@@ -223,17 +223,17 @@ TEST(GachaScreenDriven, OverlaysOpenAndCloseByTheirButton) {
     EXPECT_FALSE(f.gacha->overlay()->isVisible());
     f.click(f.button("overlay_Taux"));
     EXPECT_EQ(f.gacha->overlay_title(), QStringLiteral("Taux d'obtention"));
-    f.screenshot("screens/gacha_overlay_rates_1280x720.png");
+    f.screenshot("gacha_overlay_rates_1280x720");
     f.click(f.button("overlay_Collection"));
     EXPECT_TRUE(f.gacha->overlay_title().startsWith(QStringLiteral("Collection (")));
-    f.screenshot("screens/gacha_overlay_collection_1280x720.png");
+    f.screenshot("gacha_overlay_collection_1280x720");
 }
 
 TEST(GachaScreenDriven, PortraitLayout) {
     GachaFixture f;
     f.open(720, 1280);
     f.beginner_pull(3000);
-    f.screenshot("screens/gacha_ten_cards_720x1280.png");
+    f.screenshot("gacha_ten_cards_720x1280");
     EXPECT_EQ(f.gacha->card_count(), 10);
 }
 
