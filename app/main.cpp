@@ -9,6 +9,7 @@
 #include "net/api.h"
 #include "net/page_host.h"
 #include "net/user_folder.h"
+#include "screens/gacha_screen.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
 #include "ui/main_screen.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     ardanel::PackagedFiles::set_root(QApplication::applicationDirPath().toStdString());
     ardanel::RunSingletons run;
     ardanel::start_run_singletons(run);
+    ardanel::install_gacha_screen();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
