@@ -54,6 +54,11 @@ struct PanelFixture {
         QTest::keyClicks(edit, text);
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // A check box takes presses on its box and text only, at its left.
+    void check(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, box->height() / 2));
+        ASSERT_TRUE(box->isChecked());
+    }
     void settle() {
         QTest::qWait(1);
         QCoreApplication::processEvents();
@@ -136,7 +141,7 @@ TEST(LoginPanel, SignUpChecksRunInOrderAndSendNothing) {
         f.type(f.panel->new_pass_edit(), c.password);
         f.type(f.panel->new_pass2_edit(), c.confirmation);
         f.panel->email_edit()->setText(c.email);
-        if (c.age) f.click(f.panel->age_check());
+        if (c.age) f.check(f.panel->age_check());
         f.click(f.panel->signup_button());
         f.settle();
         EXPECT_EQ(f.status(), c.expected) << c.user << " / " << c.password;
@@ -152,7 +157,7 @@ TEST(LoginPanel, SignUpChecksRunInOrderAndSendNothing) {
     f.type(f.panel->new_pass_edit(), "Secret123 ");
     f.type(f.panel->new_pass2_edit(), "Secret123 ");
     f.panel->email_edit()->setText("lina.example");
-    f.click(f.panel->age_check());
+    f.check(f.panel->age_check());
     f.screenshot("login_signup_filled");
     f.click(f.panel->signup_button());
     f.settle();
@@ -222,7 +227,7 @@ TEST(LoginPanel, SuccessEmptiesThePasswordsAndCarriesThePseudo) {
     EXPECT_EQ(f.status(), "Crée ton compte d’Invocateur.");
     f.type(f.panel->new_pass_edit(), "Secret123");
     f.type(f.panel->new_pass2_edit(), "Secret123");
-    f.click(f.panel->age_check());
+    f.check(f.panel->age_check());
     f.click(f.panel->signup_button());
     f.settle();
     EXPECT_EQ(f.logins, std::vector<bool>{true});
