@@ -280,6 +280,7 @@ void MainScreen::resizeEvent(QResizeEvent* event) {
     _backdrop->setGeometry(rect());
     if (_camp_screen) _camp_screen->setGeometry(rect());
     if (_login) _login->setGeometry(rect());
+    if (_age_notice) _age_notice->setGeometry(rect());
     _layout_content();
 }
 
