@@ -35,6 +35,8 @@ class ContentPack : public QObject {
     static constexpr const char* APK_BUILD = BuildInfo::BUILD;
     // The game's web site, which serves "/contenu.json" and "/contenu.pck".
     static constexpr const char* SITE = "https://ardanel.example";
+    // The address players write to, quoted where the game asks for it.
+    static constexpr const char* CONTACT = "contact@ardanel.example";
     // Seconds after a start with a pack at which the crash guard is removed.
     static constexpr double SAFE_AFTER = 8.0;
 

@@ -1,10 +1,12 @@
 #include "main_screen.h"
 
 #include <QCoro/QCoroSignal>
+#include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "engine/animation.h"
@@ -15,11 +17,15 @@
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
 #include "camp_screen.h"
+#include "login_panel.h"
 #include "main_menu.h"
 #include "main_window.h"
 #include "nav_buttons.h"
+#include "native_form.h"
+#include "net/api.h"
 #include "rules/quest_system.h"
 #include "shell_services.h"
+#include "state/content_pack.h"
 #include "state/player_data.h"
 #include "touch_scroll.h"
 #include "ui_kit.h"
@@ -105,6 +111,8 @@ MainScreen::MainScreen(PlayerData& player, Audio& audio, QWidget* parent)
             [this](const QString& text) { _show_toast(text, UIKit::COL_BAD); });
     // 12. The toast line.
     _build_toast();
+    // 14. The login panel and the age notice.
+    _build_login();
     // 15. The camp choice, over the whole window.
     _camp_screen = make_camp_screen(_player);
     _camp_screen->setParent(this);
@@ -115,6 +123,7 @@ MainScreen::MainScreen(PlayerData& player, Audio& audio, QWidget* parent)
     // 16. The start.
     if (_player.online && !_player.logged_in) {
         show_screen(QStringLiteral("combat"));
+        _start_online();
     } else {
         _open_home();
     }
@@ -270,6 +279,8 @@ void MainScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     _backdrop->setGeometry(rect());
     if (_camp_screen) _camp_screen->setGeometry(rect());
+    if (_login) _login->setGeometry(rect());
+    if (_age_notice) _age_notice->setGeometry(rect());
     _layout_content();
 }
 
@@ -360,12 +371,96 @@ void MainScreen::_open_menu() {
     _menu->open(_nav->isVisible() ? _nav->height() : 0);
 }
 
+// ---- Login and the age notice --------------------------------------------------------------
+
+void MainScreen::_build_login() {
+    _login = new LoginPanel(this, [this](QString user, QString password, bool create,
+                                         QString email, bool age_confirmed) {
+        return _send_login(std::move(user), std::move(password), create, std::move(email),
+                           age_confirmed);
+    });
+    _login->setGeometry(rect());
+    connect(_login, &LoginPanel::logged_in, this, [this](bool created) {
+        _open_home();
+        if (created && _player.email_enabled) Q_EMIT _player.notice(LoginPanel::EMAIL_NOTICE);
+    });
+    connect(_login, &LoginPanel::page_requested, this, [](const QString& path) {
+        QDesktopServices::openUrl(QUrl(QString::fromUtf8(ContentPack::SITE) + path));
+    });
+    connect(&_player, &PlayerData::session_required, this, &MainScreen::_show_login_form);
+    _login->hide();
+
+    _age_notice = new NativeForm(this);
+    connect(_age_notice, &NativeForm::submitted, this, [this] { _send_age_notice(); });
+    connect(_age_notice, &NativeForm::canceled, this, [this] { _player.logout(); });
+}
+
+void MainScreen::_show_login_form() {
+    _login->show_form(_player.email_enabled);
+    _bring_front(_login);
+}
+
+QCoro::Task<void> MainScreen::_start_online() {
+    QPointer<MainScreen> self(this);
+    _login->show_connecting();
+    _bring_front(_login);
+    Api* api = Api::instance();
+    bool email = false;
+    if (api) {
+        // Asked directly: a failure here shows nothing and only turns e-mail off.
+        const ApiResult options = co_await api->call_api(std::string("GET"), std::string("/auth/options"));
+        if (!self) co_return;
+        email = options.ok && get_bool(options.data, "email_enabled");
+    }
+    _player.email_enabled = email;
+    if (api && api->has_session()) {
+        const bool resumed = co_await _player.resume_session();
+        if (!self) co_return;
+        if (resumed) {
+            _login->hide();
+            _open_home();
+            co_return;
+        }
+    }
+    _show_login_form();
+}
+
+QCoro::Task<QString> MainScreen::_send_login(QString user, QString password, bool create,
+                                             QString email, bool age_confirmed) {
+    // Nothing of this screen is touched after the answer: a login may rebuild it.
+    PlayerData& player = _player;
+    const std::string refusal = co_await player.login(user.toStdString(), password.toStdString(),
+                                                      create, email.toStdString(), age_confirmed);
+    co_return QString::fromStdString(refusal);
+}
+
+QCoro::Task<void> MainScreen::_send_age_notice() {
+    QPointer<MainScreen> self(this);
+    _age_notice->status(QStringLiteral("Enregistrement…"), true);
+    Api* api = Api::instance();
+    if (!api) co_return;
+    Record body = Record::object();
+    body["age_confirmed"] = true;
+    const ApiResult result =
+        co_await api->call_api(std::string("POST"), std::string("/account/notice"), std::move(body));
+    if (!self) co_return;
+    if (!result.ok) {
+        _age_notice->status(QString::fromStdString(result.error));
+        co_return;
+    }
+    _player.age_confirmed = true;
+    _age_notice->close();
+    _open_home();
+}
+
 // ---- Opening home and the camp --------------------------------------------------------------
 
 QCoro::Task<void> MainScreen::_open_home() {
     QPointer<MainScreen> self(this);
     if (_player.online && !_player.age_confirmed) {
-        // The age notice comes with the online start.
+        _bring_front(_age_notice);
+        _age_notice->open(LoginPanel::age_notice_config(QString::fromUtf8(ContentPack::SITE),
+                                                        QString::fromUtf8(ContentPack::CONTACT)));
         co_return;
     }
     if (QString::fromStdString(_player.camp) != UIKit::camp) {

@@ -22,9 +22,11 @@ class ChatOverlay;
 class EventOverlay;
 class HomeScreen;
 class HubScreen;
+class LoginPanel;
 class MainMenu;
 class NavItem;
 class NavMenuButton;
+class NativeForm;
 class Overlay;
 class PlayerData;
 class ProfileOverlay;
@@ -77,6 +79,8 @@ class MainScreen : public QWidget {
     double toast_opacity() const;
     size_t toasts_waiting() const { return _toast_queue.size(); }
     QWidget* backdrop() const { return _backdrop; }
+    LoginPanel* login_panel() const { return _login; }
+    NativeForm* age_notice() const { return _age_notice; }
 
   Q_SIGNALS:
     // The whole interface is to be built again (at the end of the frame).
@@ -101,6 +105,13 @@ class MainScreen : public QWidget {
     void _show_toast(const QString& text, const QColor& color);
     void _on_story_requested(const QString& id);
     void _open_menu();
+    void _build_login();
+    void _show_login_form();
+
+    QCoro::Task<void> _start_online();
+    QCoro::Task<QString> _send_login(QString user, QString password, bool create, QString email,
+                                     bool age_confirmed);
+    QCoro::Task<void> _send_age_notice();
 
     QCoro::Task<void> _open_home();
     QCoro::Task<void> _on_camp_chosen(QString camp);
@@ -132,6 +143,9 @@ class MainScreen : public QWidget {
 
     CampScreen* _camp_screen = nullptr;
     bool _camp_busy = false;
+
+    LoginPanel* _login = nullptr;
+    NativeForm* _age_notice = nullptr;
 
     StylePanel* _toast = nullptr;
     TextLabel* _toast_label = nullptr;

@@ -20,19 +20,6 @@ QString _text(const Record& rec, const char* key, const char* def = "") {
     return QString::fromStdString(get_string(rec, key, def));
 }
 
-// A one-line input that holds at most `max` characters (code points, not UTF-16 units).
-void _limit(QLineEdit* edit, int max) {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, max](const QString& text) {
-        const QList<uint> points = text.toUcs4();
-        if (points.size() <= max) return;
-        const int cursor = edit->cursorPosition();
-        const QString cut = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
-                                              max);
-        edit->setText(cut);
-        edit->setCursorPosition(std::min(cursor, int(cut.size())));
-    });
-}
-
 }  // namespace
 
 NativeForm::NativeForm(QWidget* parent, PageHost& host) : QWidget(parent), _host(host) {
@@ -116,7 +103,7 @@ void NativeForm::_draw(const Record& config) {
                 auto* line = new QLineEdit(_text(field, "value"));
                 if (type == QStringLiteral("password")) line->setEchoMode(QLineEdit::Password);
                 if (type == QStringLiteral("email")) line->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-                _limit(line, int(std::clamp<int64_t>(get_int(field, "max", DEFAULT_MAX), 0,
+                UIKit::limit_length(line, int(std::clamp<int64_t>(get_int(field, "max", DEFAULT_MAX), 0,
                                                      1 << 24)));
                 // Read-only text stays selectable, so a recovery code can be copied.
                 line->setReadOnly(get_bool(field, "readonly"));

@@ -22,6 +22,7 @@
 #include "engine/frame_box.h"
 #include "engine/style_panel.h"
 
+class QLineEdit;
 class QPushButton;
 
 namespace ardanel {
@@ -124,6 +125,9 @@ class UIKit {
     static TextLabel* label(const QString& text, int font_size, const QColor& color,
                             bool wrap = false, bool center = false);
     static Button* small_button(const QString& text, std::function<void()> on_press);
+    // Keeps a one-line input to at most `max` characters, counted in code points (not in
+    // UTF-16 units as QLineEdit::maxLength does), cutting a longer paste.
+    static void limit_length(QLineEdit* edit, int max);
     static Button* big_button(std::function<void()> on_press);
     static Bar* bar(const QColor& fill, int height, int max_value);
     // The picture of an art id (through IllustratedArt) fitted in a box of at least

@@ -1,4 +1,6 @@
 // The kit's widgets: labels, the two standard buttons, bars and pictures.
+#include <QLineEdit>
+
 #include "bar.h"
 #include "engine/picture_cache.h"
 #include "engine/text_label.h"
@@ -34,6 +36,18 @@ Button* UIKit::small_button(const QString& text, std::function<void()> on_press)
     if (on_press)
         QObject::connect(out, &QPushButton::clicked, out, [f = std::move(on_press)] { f(); });
     return out;
+}
+
+void UIKit::limit_length(QLineEdit* edit, int max) {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, max](const QString& text) {
+        const QList<uint> points = text.toUcs4();
+        if (points.size() <= max) return;
+        const int cursor = edit->cursorPosition();
+        const QString cut = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
+                                              max);
+        edit->setText(cut);
+        edit->setCursorPosition(std::min(cursor, int(cut.size())));
+    });
 }
 
 Button* UIKit::big_button(std::function<void()> on_press) {
