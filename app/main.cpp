@@ -1,5 +1,5 @@
 // The ardanel executable: packaged files beside the program, the run's singletons in their
-// order, then the main window.
+// order, then the window with the main screen.
 #include <QApplication>
 #include <memory>
 
@@ -11,7 +11,7 @@
 #include "net/user_folder.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
-#include "ui/main_window.h"
+#include "ui/main_screen.h"
 #include "ui/visuals.h"
 
 namespace ardanel {
@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
     ardanel::PackagedFiles::set_root(QApplication::applicationDirPath().toStdString());
     ardanel::RunSingletons run;
     ardanel::start_run_singletons(run);
-    auto window = ardanel::make_main_window();
+    auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The interface goes before the singletons it reads.
+    window.reset();
+    return code;
 }

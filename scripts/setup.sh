@@ -24,6 +24,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql # the stand-in game server's database drivers
   libsodium-dev                    # its password hashing (Argon2id)
   postgresql-15                    # the throw-away clusters of its PostgreSQL tests
+  xvfb xdotool                     # the real-window test: a virtual X display, clicks on it
 )
 # npm fetches the fonts: needed only while the fonts folder is incomplete.
 if ! command -v npm >/dev/null && ! bash "$here/scripts/fonts.sh" --check "$build_dir/fonts"; then

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/dates.h"
+#include "guilds.h"
 
 namespace ardanel {
 
@@ -160,6 +161,7 @@ Record Accounts::_state_over(const AccountRow& account, Record s) {
     s["username"] = account.username;
     s["admin"] = account.admin;
     s["push_devices"] = _store.push_count(account.id);
+    s["guild"] = guild_summary(_store, account.id);
     if (_state_keys) _state_keys(account.id, s);
     return s;
 }

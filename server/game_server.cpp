@@ -55,6 +55,7 @@ GameServer::GameServer(ServerConfig config, Clock& clock, QObject* parent)
       _players(
           _store, _accounts, _clock, [this] { return fresh_rng(); }, nullptr),
       _social(_store, _accounts, _players, _clock),
+      _guild_routes(_store, _players, _clock, [this] { return fresh_rng(); }),
       _http([this](HttpRequest r) { return _serve(std::move(r)); }) {
     _router.set_authenticator([this](const HttpRequest& r) { return _accounts.authenticate(r); });
     _accounts.add_routes(_table);
@@ -66,6 +67,7 @@ GameServer::GameServer(ServerConfig config, Clock& clock, QObject* parent)
                       {"p95_ms", _service.p95_ms()}};
     });
     _social.add_routes(_table);
+    _guild_routes.add_routes(_table);
     _accounts.set_state_keys(
         [this](int64_t account_id, Record& state) { _social.add_state_keys(account_id, state); });
     _table.install(_router);

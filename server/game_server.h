@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/rng.h"
 #include "endpoint_table.h"
+#include "guilds.h"
 #include "http_server.h"
 #include "player_routes.h"
 #include "router.h"
@@ -51,6 +52,7 @@ class GameServer : public QObject {
     Accounts& accounts() { return _accounts; }
     PlayerRoutes& players() { return _players; }
     Social& social() { return _social; }
+    SocialRoutes& guild_routes() { return _guild_routes; }
     // Every row the router answers: the endpoint description's and the server's own.
     const EndpointTable& table() const { return _table; }
     Router& router() { return _router; }
@@ -81,6 +83,7 @@ class GameServer : public QObject {
     RngSource _rng_source;
     PlayerRoutes _players;
     Social _social;
+    SocialRoutes _guild_routes;
     EndpointTable _table;
     HttpServer _http;
     Service _service;

@@ -170,9 +170,11 @@ Applied PlayerRoutes::_apply(int64_t account_id, const Rule& rule) {
     // keeps it in memory.
     Store::StateForm<Loaded> form;
     form.parse = [this](const std::string& text) { return _parsed(text); };
+    const PlayerState* written = nullptr;
     form.edit = [&](Loaded& loaded, std::string& text) {
         const std::unique_ptr<Rng> rng = _rng();
         PlayerState& s = *loaded.state;
+        written = &s;
         ActionContext ctx{_clock, *rng};
         loaded.draws->use(rng.get());
         applied.act = rule(s, ctx);
@@ -188,6 +190,10 @@ Applied PlayerRoutes::_apply(int64_t account_id, const Rule& rule) {
         return StateEdit::write;
     };
     applied.outcome = _store.edit_cached(account_id, _cache, form);
+    // The state lives on in the cache (its own allocation) until the next action.
+    if (applied.outcome == EditOutcome::written && _written && written) {
+        _written(account_id, *written);
+    }
     return applied;
 }
 

@@ -119,6 +119,14 @@ class PlayerRoutes {
         std::optional<Act> act;
         Record game;
     };
+    // The two halves of run, for a route that adds keys of its own between them.
+    Applied apply(int64_t account_id, const Rule& rule) { return _apply(account_id, rule); }
+    HttpReply answer(int64_t account_id, Applied applied, bool with_state = true) {
+        return _answer_of(account_id, std::move(applied), with_state);
+    }
+    // Told of every state written, with the state as written (the players' public cards).
+    using Written = std::function<void(int64_t account_id, const PlayerState& s)>;
+    void set_written(Written written) { _written = std::move(written); }
 
   private:
     class SwitchedDraws;
@@ -150,6 +158,7 @@ class PlayerRoutes {
     Store::StateCache<Loaded> _cache;
     SupportLender _lend;
     SupportReturn _give_back;
+    Written _written;
 };
 
 }  // namespace ardanel

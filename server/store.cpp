@@ -40,6 +40,10 @@ QVariant _i(int64_t n) {
 
 }  // namespace
 
+bool Store::exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values) {
+    return _exec(q, sql, values);
+}
+
 Store::Store(StoreConfig config)
     : _config(std::move(config)),
       _connection(QStringLiteral("ardanel-store-%1").arg(++s_connections)) {}
@@ -194,6 +198,56 @@ bool Store::_create_schema(std::string* error) {
             " reply TEXT NOT NULL, context TEXT NOT NULL, message_id BIGINT,"
             " created BIGINT NOT NULL)",
         "CREATE INDEX IF NOT EXISTS support_account ON support_tickets (account_id)",
+        // Guilds and their members (the order of joining is the row number), the players'
+        // public cards, the arena, the guild war, the raid and the objectives' claims.
+        "CREATE TABLE IF NOT EXISTS player_cards (account_id BIGINT PRIMARY KEY"
+        " REFERENCES accounts(id) ON DELETE CASCADE, power BIGINT NOT NULL DEFAULT 0,"
+        " stages_cleared BIGINT NOT NULL DEFAULT 0, avatar TEXT NOT NULL DEFAULT '{}',"
+        " title TEXT NOT NULL DEFAULT '', camp TEXT NOT NULL DEFAULT '',"
+        " defense TEXT NOT NULL DEFAULT '[]', defense_power BIGINT NOT NULL DEFAULT 0,"
+        " heroes TEXT NOT NULL DEFAULT '[]', last_seen BIGINT NOT NULL DEFAULT 0)",
+        "CREATE INDEX IF NOT EXISTS player_cards_power ON player_cards (power)",
+        "CREATE TABLE IF NOT EXISTS guilds (id " + id +
+            ", name TEXT NOT NULL, name_key TEXT NOT NULL UNIQUE, tag TEXT NOT NULL,"
+            " tag_key TEXT NOT NULL UNIQUE, description TEXT NOT NULL DEFAULT '',"
+            " emblem TEXT NOT NULL DEFAULT '{}', members BIGINT NOT NULL DEFAULT 0,"
+            " gvg_points BIGINT NOT NULL DEFAULT 0, gvg_wins BIGINT NOT NULL DEFAULT 0,"
+            " turn BIGINT NOT NULL DEFAULT 0, created BIGINT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS guild_members (n " + id +
+            ", account_id BIGINT NOT NULL UNIQUE REFERENCES accounts(id) ON DELETE CASCADE,"
+            " guild_id BIGINT NOT NULL REFERENCES guilds(id) ON DELETE CASCADE,"
+            " role TEXT NOT NULL, joined BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS guild_members_guild ON guild_members (guild_id)",
+        "CREATE TABLE IF NOT EXISTS arena (account_id BIGINT PRIMARY KEY"
+        " REFERENCES accounts(id) ON DELETE CASCADE, season TEXT NOT NULL,"
+        " rating BIGINT NOT NULL, wins BIGINT NOT NULL DEFAULT 0,"
+        " losses BIGINT NOT NULL DEFAULT 0, opponents TEXT NOT NULL DEFAULT '[]')",
+        "CREATE INDEX IF NOT EXISTS arena_season ON arena (season, rating)",
+        "CREATE TABLE IF NOT EXISTS arena_fights (n " + id +
+            ", season TEXT NOT NULL, day TEXT NOT NULL, attacker BIGINT NOT NULL,"
+            " defender BIGINT NOT NULL, win INTEGER NOT NULL, delta BIGINT NOT NULL,"
+            " heroes TEXT NOT NULL DEFAULT '[]', happened BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS arena_fights_attacker ON arena_fights (attacker, day)",
+        "CREATE INDEX IF NOT EXISTS arena_fights_defender ON arena_fights (defender)",
+        "CREATE TABLE IF NOT EXISTS gvg_matches (week TEXT NOT NULL, guild_id BIGINT NOT NULL,"
+        " opponent_id BIGINT NOT NULL, PRIMARY KEY (week, guild_id))",
+        "CREATE TABLE IF NOT EXISTS gvg_attacks (n " + id +
+            ", week TEXT NOT NULL, day TEXT NOT NULL, guild_id BIGINT NOT NULL,"
+            " account_id BIGINT NOT NULL, defender BIGINT NOT NULL, win INTEGER NOT NULL,"
+            " points BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS gvg_attacks_guild ON gvg_attacks (week, guild_id)",
+        "CREATE TABLE IF NOT EXISTS raid_bosses (guild_id BIGINT NOT NULL, week TEXT NOT NULL,"
+        " level BIGINT NOT NULL, hp_max BIGINT NOT NULL, hp_left BIGINT NOT NULL,"
+        " kills BIGINT NOT NULL DEFAULT 0, PRIMARY KEY (guild_id, week))",
+        "CREATE TABLE IF NOT EXISTS raid_attacks (n " + id +
+            ", guild_id BIGINT NOT NULL, week TEXT NOT NULL, day TEXT NOT NULL,"
+            " account_id BIGINT NOT NULL, damage BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS raid_attacks_guild ON raid_attacks (guild_id, week)",
+        "CREATE TABLE IF NOT EXISTS guild_claims (guild_id BIGINT NOT NULL, week TEXT NOT NULL,"
+        " objective TEXT NOT NULL, account_id BIGINT NOT NULL,"
+        " PRIMARY KEY (guild_id, week, objective, account_id))",
+        "CREATE TABLE IF NOT EXISTS weekly_payouts (kind TEXT NOT NULL, week TEXT NOT NULL,"
+        " paid BIGINT NOT NULL, PRIMARY KEY (kind, week))",
     };
     QSqlDatabase db = _db();
     if (!db.transaction()) {

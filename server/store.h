@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 #include "core/record.h"
 
 class QSqlDatabase;
+class QSqlQuery;
 
 namespace ardanel {
 
@@ -161,6 +163,13 @@ class Store {
     // while the stored version has not moved.
     template <class T>
     EditOutcome edit_cached(int64_t account_id, StateCache<T>& cache, const StateForm<T>& form);
+
+    // Statements of the server's other parts over their own tables, run as the store runs its
+    // own: a lost connection is opened again once and the body run again. exec prepares a
+    // statement and binds its values in order (a failure is logged without the values).
+    bool run(const std::function<bool(QSqlDatabase&)>& body) { return _run(body); }
+    static bool exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values);
+    bool postgres() const { return _postgres(); }
 
   private:
     QSqlDatabase _db() const;

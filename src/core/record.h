@@ -63,6 +63,10 @@ struct JsonLimit {
 // brackets never reach the parser. over_limit, when given, tells whether the text was refused
 // for its depth or its length.
 Record parse_json(std::string_view text, JsonLimit limit = {}, bool* over_limit = nullptr);
+// The same with a depth limit alone.
+inline Record parse_json(std::string_view text, int max_depth) {
+    return parse_json(text, JsonLimit{.depth = max_depth});
+}
 // Writes a record as JSON text (indent < 0: compact); invalid UTF-8 is replaced, never throws.
 std::string dump_json(const Record& rec, int indent = -1);
 

@@ -1,5 +1,7 @@
 #include "frame_clock.h"
 
+#include <QEvent>
+#include <QWidget>
 #include <algorithm>
 
 namespace ardanel {
@@ -106,6 +108,35 @@ void Ticker::set_active(bool active) {
     if (active == _active) return;
     _active = active;
     FrameClock::instance()._update_timer();
+}
+
+namespace {
+
+// Turns its ticker on while the widget it watches is shown.
+class ShownFilter : public QObject {
+  public:
+    ShownFilter(QWidget* widget, Ticker* ticker) : QObject(ticker), _ticker(ticker) {
+        widget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) _ticker->set_active(true);
+        if (event->type() == QEvent::Hide) _ticker->set_active(false);
+        return false;
+    }
+
+  private:
+    Ticker* _ticker;
+};
+
+}  // namespace
+
+Ticker* shown_ticker(QWidget* widget, std::function<void(double)> update, bool decorative) {
+    auto* ticker = new Ticker(widget, std::move(update), decorative);
+    ticker->set_active(widget->isVisible());
+    new ShownFilter(widget, ticker);
+    return ticker;
 }
 
 void at_frame_end(QObject* context, std::function<void()> fn) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace ardanel {
 
 class Ticker;
@@ -86,6 +88,10 @@ class Ticker : public QObject {
     bool _decorative = false;
     double _speed = 1.0;
 };
+
+// A ticker of a widget's own that runs only while the widget is shown (a figure or a drawing
+// that nobody sees needs no frames).
+Ticker* shown_ticker(QWidget* widget, std::function<void(double)> update, bool decorative = false);
 
 // Calls fn once the current frame is handled, unless context is gone by then.
 void at_frame_end(QObject* context, std::function<void()> fn);

@@ -2,6 +2,7 @@
 // screen to have played it.
 
 #include <QCoro/QCoroSignal>
+#include <QTimer>
 
 #include "state/player_data.h"
 #include "state/player_data_answers.h"
@@ -16,7 +17,20 @@ QCoro::Task<void> PlayerData::story(std::string id) {
     // one story_done: this request's is the one whose number it carries.
     const int64_t mine = ++_story_requests;
     Q_EMIT story_requested(QString::fromStdString(id));
-    while (_story_dones < mine) co_await qCoro(this, &PlayerData::story_done);
+    if (_story_dones < mine) {
+        // One wake-up however many story_done arrive together: an awaited signal resumes
+        // through a queued call, and a second emission before that call runs would resume the
+        // finished coroutine again.
+        QTimer waker;
+        waker.setSingleShot(true);
+        bool woken = false;
+        connect(this, &PlayerData::story_done, &waker, [this, mine, &waker, &woken] {
+            if (woken || _story_dones < mine) return;
+            woken = true;
+            waker.start(0);
+        });
+        co_await qCoro(&waker, &QTimer::timeout);
+    }
     if (online) {
         co_await remote(endpoints::STORY_SEEN, answers::body("id", id));
     } else {

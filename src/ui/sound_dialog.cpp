@@ -12,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
+#include "interior_art.h"
 #include "ui_kit.h"
 
 namespace ardanel {
@@ -28,6 +29,7 @@ QString _value_text(int value, const QString& off) {
 
 SoundDialog::SoundDialog(Audio& audio, QWidget* parent) : QWidget(parent), _audio(audio) {
     hide();
+    InteriorArt::schedule(this, QStringLiteral("social"));  // the room behind the dim
     auto* outer = new QGridLayout(this);
     _panel = UIKit::panel(QColor::fromRgbF(0.07, 0.06, 0.12, 0.98), UIKit::ACCENT, 28);
     _panel->setMinimumWidth(600);

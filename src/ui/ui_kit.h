@@ -8,11 +8,15 @@
 #include <QMarginsF>
 #include <QRectF>
 #include <QString>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "button.h"
+#include "core/record.h"
 #include "engine/colors.h"
 #include "engine/flat_box.h"
 #include "engine/frame_box.h"
@@ -149,6 +153,61 @@ class UIKit {
     // PASSWORD_RULE, or the empty text for a password of 8 to 128 characters (counted in code
     // points) with an upper-case letter of any alphabet and one of the digits 0 to 9.
     static QString password_problem(const QString& password);
+
+    // Hero pictures, cards and the currencies.
+
+    // The Reward keys shown in reward rows, in display order, with their resource kind (the
+    // kind names the icon "icon_" + kind); and each kind's display name, its tooltip.
+    static inline const std::vector<std::pair<QString, QString>> RESOURCES = {
+        {QStringLiteral("gems"), QStringLiteral("gemmes")},
+        {QStringLiteral("tickets"), QStringLiteral("tickets")},
+        {QStringLiteral("gold"), QStringLiteral("or")},
+        {QStringLiteral("potions"), QStringLiteral("potions")},
+        {QStringLiteral("shards"), QStringLiteral("eclats")},
+        {QStringLiteral("keys"), QStringLiteral("cles")},
+        {QStringLiteral("stones"), QStringLiteral("pierres")}};
+    static inline const std::map<QString, QString> RESOURCE_NAMES = {
+        {QStringLiteral("gemmes"), QStringLiteral("Gemmes")},
+        {QStringLiteral("tickets"), QStringLiteral("Tickets d'invocation")},
+        {QStringLiteral("or"), QStringLiteral("Or")},
+        {QStringLiteral("potions"), QStringLiteral("Potions d'XP")},
+        {QStringLiteral("eclats"), QStringLiteral("Éclats")},
+        {QStringLiteral("cles"), QStringLiteral("Clés de la Tour")},
+        {QStringLiteral("pierres"), QStringLiteral("Pierres d'éveil")}};
+    // The faces a story line may ask of an illustrated portrait.
+    static inline const std::array<QString, 4> EXPRESSIONS = {
+        QStringLiteral("calme"), QStringLiteral("inquiet"), QStringLiteral("determine"),
+        QStringLiteral("joie")};
+
+    // The round hero disc in the element's colour ringed in the camp's, holding the hero's
+    // frame-strip figure, else the first letter of the name; centred in its container.
+    static QWidget* portrait(const QString& hero_name, const QString& element,
+                             const QString& hero_camp, int diameter);
+    // The hero's picture: the face asked for when that picture exists, else the hero's
+    // portrait, else its figure (empty without a frame strip).
+    static QWidget* illustrated_portrait(const QString& hero_id, int side = 180,
+                                         const QString& expression = {});
+    // Whether the packaged picture of a hero's face exists for an expression of EXPRESSIONS.
+    static bool has_expression(const QString& hero_id, const QString& expression);
+    // The camp's name, with " · +8 %" when the hero's allegiance is active.
+    static TextLabel* camp_tag(const QString& hero_camp, bool allegiance, int font_size = 13);
+    // The background of a hero card: the rarity's card frame, else a flat rarity-bordered box.
+    static StylePtr card_box(int rarity, bool highlight, int width = 150);
+    // The card of a HeroUnit record: stars, portrait with its awakening seal, name, element and
+    // role icons, level and power.
+    static StylePanel* hero_card(const Record& unit, int width = 150, bool highlight = false);
+    // An icon of a resource kind beside a figure (grouped by thousands) or a ready text.
+    static QWidget* amount(const QString& kind, qint64 value, int font_size = 18,
+                           const QColor& color = COL_TEXT);
+    static QWidget* amount(const QString& kind, const QString& text, int font_size = 18,
+                           const QColor& color = COL_TEXT);
+    // The amount in its framed pill, or bare when the pill piece is missing.
+    static QWidget* resource_pill(const QString& kind, qint64 value, int font_size = 18);
+    static QWidget* resource_pill(const QString& kind, const QString& text, int font_size = 18);
+    // The gains of a Reward above 0, in RESOURCES order, flowing onto more lines when narrow;
+    // keys outside RESOURCES are not shown.
+    static QWidget* reward_row(const Record& reward, int font_size = 16,
+                               const QColor& color = COL_TEXT, const QString& prefix = {});
 
   private:
     static std::optional<ButtonBoxes> _framed_button_boxes(const QColor& fill);

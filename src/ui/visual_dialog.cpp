@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "engine/text_label.h"
+#include "interior_art.h"
 #include "ui_kit.h"
 #include "visuals.h"
 
@@ -24,6 +25,7 @@ const char* _switch_label(int i) {
 
 VisualDialog::VisualDialog(Visuals& visuals, QWidget* parent) : QWidget(parent), _visuals(visuals) {
     hide();
+    InteriorArt::schedule(this, QStringLiteral("social"));  // the room behind the dim
     auto* outer = new QGridLayout(this);
     _panel = UIKit::panel(UIKit::COL_PANEL, UIKit::ACCENT, 24);
     _panel->setMinimumWidth(580);

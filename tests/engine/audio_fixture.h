@@ -75,6 +75,19 @@ inline std::string packaged_sound(const std::string& name) {
     return PackagedFiles::read("assets/audio/" + name + ".ogg").value_or("");
 }
 
+// Lets the output's log name each sound of an Audio.
+inline void name_sounds(FakeOutput& out, Audio& audio) {
+    out.name_of = [a = &audio](const SoundPtr& s) -> std::string {
+        for (const char* n : Audio::MUSIC) {
+            if (a->sound(n) == s) return n;
+        }
+        for (const char* n : Audio::SFX) {
+            if (a->sound(n) == s) return n;
+        }
+        return "?";
+    };
+}
+
 // An Audio over a FakeOutput with son.cfg in a fresh folder. The two themes are played from
 // short effects, so that each test decodes little.
 struct AudioFixture {
@@ -91,15 +104,7 @@ struct AudioFixture {
         auto output = std::make_unique<FakeOutput>();
         out = output.get();
         audio = std::make_unique<Audio>(path, std::move(output));
-        out->name_of = [a = audio.get()](const SoundPtr& s) -> std::string {
-            for (const char* n : Audio::MUSIC) {
-                if (a->sound(n) == s) return n;
-            }
-            for (const char* n : Audio::SFX) {
-                if (a->sound(n) == s) return n;
-            }
-            return "?";
-        };
+        name_sounds(*out, *audio);
         return *audio;
     }
 

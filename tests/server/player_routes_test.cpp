@@ -582,30 +582,9 @@ TEST_F(OnePlayer, EveryRowIsAnswered) {
         if (e == &endpoints::AUTH_LOGOUT) continue;
         expect_refusal(c.call(method, path), true);
     }
-    // Every row is served but the arena's and the guild's, which are not open yet.
-    namespace e = endpoints;
-    const std::set<const Endpoint*> closed = {&e::PVP,
-                                              &e::PVP_REFRESH,
-                                              &e::PVP_ATTACK,
-                                              &e::META,
-                                              &e::GUILD,
-                                              &e::GUILDS,
-                                              &e::GUILD_CREATE,
-                                              &e::GUILD_JOIN,
-                                              &e::GUILD_DESCRIPTION,
-                                              &e::GUILD_EMBLEM,
-                                              &e::GUILD_LEAVE,
-                                              &e::GUILD_ROLE,
-                                              &e::GUILD_KICK,
-                                              &e::GUILD_OBJECTIVES,
-                                              &e::GUILD_OBJECTIVE_CLAIM,
-                                              &e::GVG,
-                                              &e::GVG_ATTACK,
-                                              &e::RAID,
-                                              &e::RAID_ATTACK,
-                                              &e::LEADERBOARD};
+    // Every row of the description is served.
     for (const Endpoint* row : endpoints::ALL) {
-        EXPECT_EQ(local->server().table().handles(*row), closed.count(row) == 0) << row->path;
+        EXPECT_TRUE(local->server().table().handles(*row)) << row->path;
     }
     // The administrators' rows refuse a player.
     const RawAnswer admin = testing::raw_exchange(

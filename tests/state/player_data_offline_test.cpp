@@ -88,6 +88,30 @@ TEST(PlayerDataOffline, StoryPlaysEachSceneOnceInRequestOrder) {
     EXPECT_EQ(asked.size(), 2u);
 }
 
+// Scenes finished together (a discarded main screen settles what it owed in one go): every
+// waiting request resumes once, none twice.
+TEST(PlayerDataOffline, StoryDonesArrivingTogetherResumeEachRequestOnce) {
+    ScopedClock clock;
+    PlayerSession s(false);
+    PlayerData& p = *s.player;
+    QCoro::Task<void> first = p.story("bienvenue");
+    QCoro::Task<void> second = p.story("tuto_home");
+    QCoro::Task<void> third = p.story("tuto_team");
+    Q_EMIT p.story_done();
+    Q_EMIT p.story_done();
+    _settle();
+    EXPECT_TRUE(first.isReady());
+    EXPECT_TRUE(second.isReady());
+    EXPECT_FALSE(third.isReady());
+    Q_EMIT p.story_done();
+    Q_EMIT p.story_done();  // one too many: nobody waits for it
+    _settle();
+    EXPECT_TRUE(third.isReady());
+    QCoro::Task<void> later = p.story("tuto_quests");
+    _settle();
+    EXPECT_TRUE(later.isReady());  // the surplus done was already counted: no wait
+}
+
 TEST(PlayerDataOffline, StoryOnlineTellsTheServerAfterTheScene) {
     PlayerSession s;
     PlayerData& p = *s.player;

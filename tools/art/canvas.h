@@ -1,6 +1,6 @@
 #pragma once
-// What every picture of the generator is painted on and saved as, and the packing of pictures
-// onto a shared sheet.
+// What every picture of the generators is painted on and saved as, the files they read, and the
+// packing of pictures onto a shared sheet.
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace art {
@@ -30,6 +32,17 @@ inline bool plain_name(const std::string& id) {
     for (char c : id)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
     return true;
+}
+
+// A JSON file of the data or assets folder; an empty object when missing or unreadable.
+inline nlohmann::ordered_json read_json(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return nlohmann::ordered_json::object();
+    try {
+        return nlohmann::ordered_json::parse(in);
+    } catch (const std::exception&) {
+        return nlohmann::ordered_json::object();
+    }
 }
 
 // Rows of cells filled left to right.

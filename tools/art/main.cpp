@@ -1,7 +1,8 @@
 // The art generator: reads the hero and stage catalogues and paints, for every character, its
 // rig's part sheet and description, its painted figure in the shared atlas and its nine-frame
 // pixel strip; from the cosmetics, gear and event catalogues it paints the avatar outfits and
-// pieces, the interface icons and rooms, the landscapes, the chapter maps and event pictures. Deterministic: everything is drawn from the ids, nothing from the clock.
+// pieces, the interface icons and rooms, the landscapes, the chapter maps and event pictures.
+// Deterministic: everything is drawn from the ids, nothing from the clock.
 //
 //   ardanel_art <data folder> <assets folder>
 
@@ -30,16 +31,6 @@ namespace {
 constexpr double RIG_PX = 4.0;    // sheet pixels per rig unit of the part sheets
 constexpr double PAINT_PX = 2.6;  // pixels per rig unit of the painted figures
 constexpr int STRIP_SCALE = 128;  // a strip frame is painted at 128 px, then reduced to 32
-
-ordered_json _read(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return ordered_json::object();
-    try {
-        return ordered_json::parse(in);
-    } catch (const std::exception&) {
-        return ordered_json::object();
-    }
-}
 
 std::string _text(const ordered_json& v, const char* key) {
     auto it = v.find(key);
@@ -240,10 +231,10 @@ int main(int argc, char** argv) {
     }
     const std::string data = argv[1];
     const QString assets = QString::fromLocal8Bit(argv[2]);
-    const ordered_json heroes = _read(data + "/heroes.json");
-    const ordered_json stages = _read(data + "/stages.json");
-    Catalogues catalogues{_read(data + "/cosmetics.json"), _read(data + "/gear.json"),
-                          _read(data + "/events.json")};
+    const ordered_json heroes = read_json(data + "/heroes.json");
+    const ordered_json stages = read_json(data + "/stages.json");
+    Catalogues catalogues{read_json(data + "/cosmetics.json"), read_json(data + "/gear.json"),
+                          read_json(data + "/events.json")};
 
     std::vector<Look> hero_looks, monster_looks;
     if (heroes.contains("heroes") && heroes["heroes"].is_array())
@@ -278,7 +269,8 @@ int main(int argc, char** argv) {
     for (const Look& l : extra_characters()) others.push_back(l);
     _atlas_sheet(others, "painted_monsters", assets, atlas);
 
-    if (!_write(rigs, assets + "/chibi/rigs.json") || !_write(atlas, assets + "/chibi/atlas.json") ||
+    if (!_write(rigs, assets + "/chibi/rigs.json") ||
+        !_write(atlas, assets + "/chibi/atlas.json") ||
         !_write(interface, assets + "/chibi/interface.json") ||
         !_write(paint_frames(assets), assets + "/ui/frames.json"))
         return 1;
