@@ -2,6 +2,7 @@
 // Random numbers of the rules: a seeded generator with our own range reduction, so a seed gives
 // the same sequence with any standard library, and a scripted stand-in for tests.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -21,6 +22,27 @@ public:
     // A uniform position in a list of n entries (0 when n <= 0).
     int64_t pick(int64_t n) { return n <= 0 ? 0 : randi_range(0, n - 1); }
 };
+
+namespace rng_detail {
+__extension__ using U128 = unsigned __int128;
+// For a span d: the rejection limit, and ceil(2^128 / d), with which x % d is two
+// multiplications (exact for every 64-bit x: Lemire, Kaser and Kurz, "Faster remainder by
+// direct computation", 2019).
+struct SmallSpan {
+    U128 inverse = 0;
+    uint64_t limit = 0;
+    uint64_t remainder(uint64_t x, uint64_t d) const {
+        const U128 low = inverse * x;
+        const U128 bottom = (static_cast<U128>(static_cast<uint64_t>(low)) * d) >> 64;
+        return static_cast<uint64_t>((bottom + (low >> 64) * d) >> 64);
+    }
+};
+inline constexpr std::array<SmallSpan, 64> SMALL_SPANS = [] {
+    std::array<SmallSpan, 64> t{};
+    for (uint64_t d = 2; d < t.size(); ++d) t[d] = {~U128{0} / d + 1, UINT64_MAX - UINT64_MAX % d};
+    return t;
+}();
+}  // namespace rng_detail
 
 // xoshiro256** seeded through splitmix64. The draws are inline: a battle that owns one calls
 // them directly, without the interface.
@@ -45,7 +67,16 @@ public:
         if (hi <= lo) return lo;
         const uint64_t span = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
         if (span == 0) return static_cast<int64_t>(next_u64());  // the full 64-bit range
-        // Rejection keeps every value equally likely.
+        // Rejection keeps every value equally likely: draws at or past the last whole multiple
+        // of span are drawn again.
+        if (span < rng_detail::SMALL_SPANS.size()) {
+            // The small spans of the rules (targets, picks), without a division: the same
+            // rejections and the same remainder, from a table.
+            const rng_detail::SmallSpan& s = rng_detail::SMALL_SPANS[span];
+            uint64_t x = next_u64();
+            while (x >= s.limit) x = next_u64();
+            return static_cast<int64_t>(static_cast<uint64_t>(lo) + s.remainder(x, span));
+        }
         const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
         uint64_t x = next_u64();
         while (x >= limit) x = next_u64();

@@ -839,7 +839,7 @@ class _Reader {
     _Fields::Key _event_key = _Fields::Key::Other;
     int _row_key = -1;
     _Fields _fields;
-    UnitSnapshot _row;
+    UnitSnapshot _row{};
     std::unique_ptr<_UnitBuild> _unit;
 };
 

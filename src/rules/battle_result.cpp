@@ -114,7 +114,7 @@ void _event_record(const BattleResult& result, const BattleEvent& e, Record& r) 
 
 // A snapshot row read in one pass over its keys; a missing or unreadable key reads as 0.
 UnitSnapshot _snapshot_row(const Record& row) {
-    UnitSnapshot s;
+    UnitSnapshot s{};
     for (const auto& [key, value] : row.get_ref<const Record::object_t&>()) {
         BattleDraft::set_row(s, BattleDraft::row_index(key), to_int(value));
     }

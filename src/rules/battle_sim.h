@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/record.h"
@@ -57,18 +58,20 @@ struct BattleEvent {
     bool skill = false;
 };
 
-// One unit's state in a snapshot.
+// One unit's state in a snapshot. A plain block of figures, so that a snapshot of every unit is
+// one copy of memory: declare it with {} (or value-initialise it) to start from zeros.
 struct UnitSnapshot {
-    int64_t hp = 0;
-    int64_t max_hp = 0;
-    int64_t shield = 0;
-    int32_t energy = 0;
-    int32_t stun = 0;
-    int32_t taunt = 0;
-    int32_t burn = 0;
-    int32_t wound = 0;
+    int64_t hp;
+    int64_t max_hp;
+    int64_t shield;
+    int32_t energy;
+    int32_t stun;
+    int32_t taunt;
+    int32_t burn;
+    int32_t wound;
     bool operator==(const UnitSnapshot&) const = default;
 };
+static_assert(std::is_trivial_v<UnitSnapshot>);
 
 // The outcome of one battle with its whole log, fought here or by the server.
 struct BattleResult {

@@ -39,6 +39,35 @@ TEST(Rng, RangesAreInclusiveAndUniform) {
     EXPECT_EQ(rng.pick(0), 0);
 }
 
+// Small spans take a remainder without a division; every draw must stay what the plain
+// remainder gives, or seeded battles and summons change.
+TEST(Rng, SmallSpansDrawWhatThePlainRemainderDraws) {
+    const auto plain = [](SeededRng& rng, int64_t lo, int64_t hi) {
+        if (hi <= lo) return lo;
+        const uint64_t span = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
+        const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+        uint64_t x = rng.next_u64();
+        while (x >= limit) x = rng.next_u64();
+        return static_cast<int64_t>(static_cast<uint64_t>(lo) + x % span);
+    };
+    for (uint64_t seed = 0; seed < 20; ++seed) {
+        SeededRng fast(seed), twin(seed);
+        for (int i = 0; i < 5000; ++i) {
+            const int64_t lo = i % 7 - 3;
+            const int64_t hi = lo + i % 80;  // across the table's end (spans 1 to 80)
+            ASSERT_EQ(fast.randi_range(lo, hi), plain(twin, lo, hi)) << seed << " " << i;
+        }
+    }
+    // The remainder itself at the edges of the 64-bit range, for every span of the table.
+    for (uint64_t d = 2; d < rng_detail::SMALL_SPANS.size(); ++d) {
+        for (const uint64_t x : {uint64_t{0}, uint64_t{1}, d - 1, d, d + 1, UINT64_MAX,
+                                 UINT64_MAX - 1, UINT64_MAX - UINT64_MAX % d,
+                                 UINT64_MAX - UINT64_MAX % d - 1, uint64_t{1} << 63}) {
+            ASSERT_EQ(rng_detail::SMALL_SPANS[d].remainder(x, d), x % d) << d << " " << x;
+        }
+    }
+}
+
 TEST(Rng, ScriptedDrawsAnswerInOrderAndAreRecorded) {
     ScriptedRng rng{0.25, 9, 2};
     EXPECT_DOUBLE_EQ(rng.randf(), 0.25);
