@@ -129,24 +129,36 @@ SocialRoutes::ArenaRow SocialRoutes::_arena_row(int64_t account_id) {
     // The season before is paid before any rating starts again.
     _settle();
     const std::string season = week();
-    // A new season starts everybody again at the start rating.
+    ArenaRow row;
+    bool current = false;
+    const auto read = [&] {
+        _store.run([&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            if (!Store::exec(q,
+                             "SELECT rating, wins, losses, opponents, season FROM arena WHERE "
+                             "account_id = ?",
+                             {i(account_id)})) {
+                return false;
+            }
+            current = false;
+            if (q.next()) {
+                row = ArenaRow{num(q, 0), num(q, 1), num(q, 2), record(q, 3, Record::array())};
+                current = text(q, 4) == season;
+            }
+            return true;
+        });
+    };
+    // Most reads find this season's row: written only for a player's first fight or a new
+    // season, which starts everybody again at the start rating.
+    read();
+    if (current) return row;
     run(_store,
         "INSERT INTO arena (account_id, season, rating) VALUES (?, ?, ?) ON CONFLICT "
         "(account_id) DO UPDATE SET season = excluded.season, rating = excluded.rating, wins = 0, "
         "losses = 0, opponents = '[]' WHERE arena.season <> excluded.season",
         {i(account_id), t(season), i(START_RATING)});
-    ArenaRow row;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT rating, wins, losses, opponents FROM arena WHERE account_id = ?",
-                         {i(account_id)})) {
-            return false;
-        }
-        if (q.next())
-            row = ArenaRow{num(q, 0), num(q, 1), num(q, 2), record(q, 3, Record::array())};
-        return true;
-    });
+    row = ArenaRow{};
+    read();
     return row;
 }
 
@@ -212,33 +224,54 @@ Record SocialRoutes::_pvp_status(int64_t me) {
                      {t(season), i(row.rating)})
                      .value_or(0)
                : 0;
-    Record opponents = Record::array();
+    // The offered opponents' cards and ratings, read with the ladder and the log.
+    std::vector<int64_t> offered;
     for (const Record& id : row.opponents) {
-        const auto card = _card(id.is_number_integer() ? id.get<int64_t>() : 0);
-        if (!card) continue;
-        const int64_t rating =
-            one(_store, "SELECT rating FROM arena WHERE account_id = ? AND season = ?",
-                {i(card->account_id), t(season)})
-                .value_or(START_RATING);
-        Record heroes = Record::array();
-        for (const Record& h : card->heroes) {
-            heroes.push_back(
-                Record{{"name", get_string(h, "name")}, {"level", get_int(h, "level")}});
-        }
-        opponents.push_back(Record{{"key", std::to_string(card->account_id)},
-                                   {"username", card->username},
-                                   {"guild_tag", card->guild_tag},
-                                   {"title", card->title},
-                                   {"camp", card->camp},
-                                   {"avatar", card->avatar},
-                                   {"rating", rating},
-                                   {"power", card->defense_power},
-                                   {"heroes", std::move(heroes)}});
+        if (id.is_number_integer() && offered.size() < static_cast<size_t>(OPPONENTS))
+            offered.push_back(id.get<int64_t>());
     }
+    while (offered.size() < static_cast<size_t>(OPPONENTS)) offered.push_back(0);
+    Record opponents = Record::array();
     Record ladder = Record::array();
     Record log = Record::array();
     _store.run([&](QSqlDatabase& db) {
         QSqlQuery q(db);
+        if (!Store::exec(q,
+                         "SELECT c.account_id, a.username, COALESCE(g.tag, ''), c.title, c.camp, "
+                         "c.avatar, COALESCE(r.rating, ?), c.defense_power, c.heroes FROM "
+                         "player_cards c JOIN accounts a ON a.id = c.account_id LEFT JOIN arena r "
+                         "ON r.account_id = c.account_id AND r.season = ? LEFT JOIN guild_members "
+                         "m ON m.account_id = c.account_id LEFT JOIN guilds g ON g.id = m.guild_id "
+                         "WHERE c.account_id IN (?, ?, ?)",
+                         {i(START_RATING), t(season), i(offered[0]), i(offered[1]),
+                          i(offered[2])})) {
+            return false;
+        }
+        std::map<int64_t, Record> by_id;
+        while (q.next()) {
+            Record heroes = Record::array();
+            for (const Record& h : record(q, 8, Record::array())) {
+                heroes.push_back(
+                    Record{{"name", get_string(h, "name")}, {"level", get_int(h, "level")}});
+            }
+            by_id[num(q, 0)] = Record{{"key", std::to_string(num(q, 0))},
+                                      {"username", text(q, 1)},
+                                      {"guild_tag", text(q, 2)},
+                                      {"title", text(q, 3)},
+                                      {"camp", text(q, 4)},
+                                      {"avatar", record(q, 5)},
+                                      {"rating", num(q, 6)},
+                                      {"power", num(q, 7)},
+                                      {"heroes", std::move(heroes)}};
+        }
+        q.finish();
+        // In the order they were drawn.
+        opponents = Record::array();
+        for (const Record& id : row.opponents) {
+            if (!id.is_number_integer()) continue;
+            const auto found = by_id.find(id.get<int64_t>());
+            if (found != by_id.end()) opponents.push_back(found->second);
+        }
         if (!Store::exec(q,
                          "SELECT r.account_id, a.username, COALESCE(c.avatar, '{}'), "
                          "COALESCE(c.title, ''), COALESCE(g.tag, ''), r.rating, r.wins, r.losses "
@@ -315,9 +348,13 @@ HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
                        row.opponents.end()) {
         return HttpReply::detail(409, UNKNOWN_OPPONENT);
     }
-    if (_arena_attacks_today(me) >= ARENA_ATTACKS) return HttpReply::detail(409, NO_ATTACKS);
     const auto card = _card(defender);
     if (!card) return HttpReply::detail(409, UNKNOWN_OPPONENT);
+    const std::string today = day();
+    if (!take_daily_use(_store, me, "arena", today, ARENA_ATTACKS, _arena_attacks_today(me))) {
+        if (_store.failed()) return HttpReply::detail(503, Router::UNAVAILABLE);
+        return HttpReply::detail(409, NO_ATTACKS);
+    }
     const ArenaRow other = _arena_row(defender);
 
     Record team_ids = Record::array();
@@ -356,17 +393,23 @@ HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
         return won ? PlayerRoutes::Act::wrote(std::move(answer))
                    : PlayerRoutes::Act::kept(std::move(answer));
     });
-    if (!applied.act || applied.act->status != 200) return _players.answer(me, std::move(applied));
+    if (!applied.act || applied.act->status != 200) {
+        give_back_daily_use(_store, me, "arena", today);
+        return _players.answer(me, std::move(applied));
+    }
 
     const std::string season = week();
+    // The next opponents are drawn for the new rating and written with it.
+    const std::unique_ptr<Rng> rng = _rng();
+    const Record next = _draw_opponents(me, row.rating + delta, *rng);
     const bool stored = _store.run([&](QSqlDatabase& db) {
         if (!db.transaction()) return false;
         QSqlQuery q(db);
         bool done =
             Store::exec(q,
                         "UPDATE arena SET rating = rating + ?, wins = wins + ?, losses = losses + "
-                        "?, opponents = '[]' WHERE account_id = ?",
-                        {i(delta), i(won ? 1 : 0), i(won ? 0 : 1), i(me)}) &&
+                        "?, opponents = ? WHERE account_id = ?",
+                        {i(delta), i(won ? 1 : 0), i(won ? 0 : 1), t(dump_json(next)), i(me)}) &&
             Store::exec(q,
                         "UPDATE arena SET rating = CASE WHEN rating - ? < 0 THEN 0 ELSE rating - "
                         "? END, wins = wins + ?, losses = losses + ? WHERE account_id = ?",
@@ -374,7 +417,7 @@ HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
             Store::exec(q,
                         "INSERT INTO arena_fights (season, day, attacker, defender, win, delta, "
                         "heroes, happened) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {t(season), t(day()), i(me), i(defender), i(won ? 1 : 0), i(delta),
+                        {t(season), t(today), i(me), i(defender), i(won ? 1 : 0), i(delta),
                          t(dump_json(team_ids)), i(_now())});
         if (done && db.commit()) return true;
         db.rollback();

@@ -162,9 +162,13 @@ HttpReply SocialRoutes::_gvg_attack(int64_t me, int64_t defender) {
                              "account_id = ?",
                              {t(wk), t(day()), i(me)})
                              .value_or(0);
-    if (used >= GVG_ATTACKS) return HttpReply::detail(409, NO_ATTACKS);
     const auto card = _card(defender);
     if (!card) return HttpReply::detail(409, UNKNOWN_DEFENDER);
+    const std::string today = day();
+    if (!take_daily_use(_store, me, "war", today, GVG_ATTACKS, used)) {
+        if (_store.failed()) return HttpReply::detail(503, Router::UNAVAILABLE);
+        return HttpReply::detail(409, NO_ATTACKS);
+    }
 
     bool won = false;
     PlayerRoutes::Applied applied = _players.apply(me, [&](PlayerState& s, ActionContext& ctx) {
@@ -174,7 +178,10 @@ HttpReply SocialRoutes::_gvg_attack(int64_t me, int64_t defender) {
         won = result.winner == BattleWinner::Player;
         return PlayerRoutes::Act::kept(Record{{"battle", result.to_record()}});
     });
-    if (!applied.act || applied.act->status != 200) return _players.answer(me, std::move(applied));
+    if (!applied.act || applied.act->status != 200) {
+        give_back_daily_use(_store, me, "war", today);
+        return _players.answer(me, std::move(applied));
+    }
     const int64_t points = won ? GVG_POINTS_WIN : GVG_POINTS_LOSS;
     const bool stored = _store.run([&](QSqlDatabase& db) {
         if (!db.transaction()) return false;
@@ -184,7 +191,7 @@ HttpReply SocialRoutes::_gvg_attack(int64_t me, int64_t defender) {
                 q,
                 "INSERT INTO gvg_attacks (week, day, guild_id, account_id, defender, win, "
                 "points) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {t(wk), t(day()), i(*guild_id), i(me), i(defender), i(won ? 1 : 0), i(points)}) &&
+                {t(wk), t(today), i(*guild_id), i(me), i(defender), i(won ? 1 : 0), i(points)}) &&
             Store::exec(q, "UPDATE guilds SET gvg_points = gvg_points + ? WHERE id = ?",
                         {i(points), i(*guild_id)});
         if (done && db.commit()) return true;

@@ -78,6 +78,40 @@ std::string SocialRoutes::week() const {
     return date_key(monday_of(days_from_civil(_clock.local_now().date)));
 }
 
+bool take_daily_use(Store& store, qint64 account_id, const std::string& kind,
+                    const std::string& day, int64_t limit, int64_t seed) {
+    bool taken = false;
+    store.run([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!Store::exec(q,
+                         "INSERT INTO daily_uses (account_id, kind, day, used) VALUES (?, ?, ?, ?) "
+                         "ON CONFLICT (account_id, kind, day) DO NOTHING",
+                         {i(account_id), t(kind), t(day), i(seed)})) {
+            return false;
+        }
+        q.finish();
+        // The row's write lock is taken before its count is read again: one of two updates at
+        // once waits for the other and then sees its count.
+        if (!Store::exec(q,
+                         "UPDATE daily_uses SET used = used + 1 WHERE account_id = ? AND kind = ? "
+                         "AND day = ? AND used < ?",
+                         {i(account_id), t(kind), t(day), i(limit)})) {
+            return false;
+        }
+        taken = q.numRowsAffected() == 1;
+        return true;
+    });
+    return taken;
+}
+
+void give_back_daily_use(Store& store, qint64 account_id, const std::string& kind,
+                         const std::string& day) {
+    run(store,
+        "UPDATE daily_uses SET used = used - 1 WHERE account_id = ? AND kind = ? AND day = ? AND "
+        "used > 0",
+        {i(account_id), t(kind), t(day)});
+}
+
 std::string SocialRoutes::day() const {
     return date_key(_clock.local_now().date);
 }

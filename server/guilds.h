@@ -26,6 +26,17 @@ std::optional<qint64> guild_of(Store& store, qint64 account_id);
 // The state's guild summary: {"id", "tag", "name", "role", "emblem"}, null without a guild.
 Record guild_summary(Store& store, qint64 account_id);
 
+// The daily limits of the attacks (arena, war, raid): takes one of the account's uses of a kind
+// for the day when fewer than limit are taken. The check and the count are one conditional
+// update, so two attacks at once, even from two processes, cannot pass the limit. seed is the
+// number of uses already counted for that day, for a counter created now. False when the limit
+// is reached or the store failed.
+bool take_daily_use(Store& store, qint64 account_id, const std::string& kind,
+                    const std::string& day, int64_t limit, int64_t seed);
+// Gives back a use taken for an attack that did not happen.
+void give_back_daily_use(Store& store, qint64 account_id, const std::string& kind,
+                         const std::string& day);
+
 class SocialRoutes {
   public:
     // Guild names and texts.

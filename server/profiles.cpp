@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "game/player_state.h"
 #include "net/endpoints.h"
+#include "guilds.h"
 #include "social.h"
 
 namespace ardanel {
@@ -95,6 +96,11 @@ void Social::add_state_keys(int64_t account_id, Record& state) {
         "f.to_id = l.to_id) OR (f.from_id = l.to_id AND f.to_id = l.from_id)))",
         {v(account_id)});
     state["support_remaining"] = supports_left(account_id);
+    state["today"] = Record{
+        {"pvp", sql_int("SELECT COUNT(*) FROM arena_fights WHERE attacker = ? AND day = ?",
+                        {v(account_id), v(day())})},
+        {"raid", sql_int("SELECT COUNT(*) FROM raid_attacks WHERE account_id = ? AND day = ?",
+                         {v(account_id), v(day())})}};
 }
 
 void Social::add_profile_routes(EndpointTable& table) {
@@ -125,8 +131,14 @@ void Social::add_profile_routes(EndpointTable& table) {
         if (!card) co_return HttpReply::detail(503, UNAVAILABLE);
         Record& r = *card;
         r["username"] = account->username;
-        r["guild"] = Record();
-        r["pvp"] = Record{{"rating", 0}, {"league", ""}};
+        r["guild"] = guild_summary(_store, id);
+        // The arena's rating of this season; a player who has not fought yet starts it.
+        const std::string season =
+            date_key(monday_of(days_from_civil(_clock.local_now().date)));
+        const int64_t rating = sql_int("SELECT rating FROM arena WHERE account_id = ? AND season = ?",
+                                       {v(id), v(season)}, SocialRoutes::START_RATING);
+        r["pvp"] = Record{{"rating", rating},
+                          {"league", SocialRoutes::LEAGUES[SocialRoutes::league_of(rating)].name}};
         r["last_seen"] = last_seen(id);
         co_return HttpReply::json(std::move(r));
     });

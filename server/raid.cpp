@@ -136,7 +136,11 @@ HttpReply SocialRoutes::_raid_attack(int64_t me) {
         one(_store, "SELECT COUNT(*) FROM raid_attacks WHERE account_id = ? AND day = ?",
             {i(me), t(day())})
             .value_or(0);
-    if (per_day > 0 && used >= per_day) return HttpReply::detail(409, NO_ATTACKS);
+    const std::string today = day();
+    if (per_day > 0 && !take_daily_use(_store, me, "raid", today, per_day, used)) {
+        if (_store.failed()) return HttpReply::detail(503, Router::UNAVAILABLE);
+        return HttpReply::detail(409, NO_ATTACKS);
+    }
     const Boss boss = _boss(*guild_id);
     const Record unit = _boss_unit(boss.level);
     const int rounds = static_cast<int>(get_int(GearConfig::raid(), "rounds", 10));
@@ -152,7 +156,10 @@ HttpReply SocialRoutes::_raid_attack(int64_t me) {
         s.achievements["raid_attacks"] = get_int(s.achievements, "raid_attacks") + 1;
         return PlayerRoutes::Act::wrote(Record{{"battle", result.to_record()}});
     });
-    if (!applied.act || applied.act->status != 200) return _players.answer(me, std::move(applied));
+    if (!applied.act || applied.act->status != 200) {
+        if (per_day > 0) give_back_daily_use(_store, me, "raid", today);
+        return _players.answer(me, std::move(applied));
+    }
 
     bool killed = false;
     int64_t level = boss.level;
@@ -189,7 +196,7 @@ HttpReply SocialRoutes::_raid_attack(int64_t me) {
         return done && Store::exec(q,
                                    "INSERT INTO raid_attacks (guild_id, week, day, account_id, "
                                    "damage) VALUES (?, ?, ?, ?, ?)",
-                                   {i(*guild_id), t(wk), t(day()), i(me), i(damage)});
+                                   {i(*guild_id), t(wk), t(today), i(me), i(damage)});
     });
     if (!stored) return HttpReply::detail(503, Router::UNAVAILABLE);
     Record& answer = applied.act->answer;

@@ -246,6 +246,8 @@ bool Store::_create_schema(std::string* error) {
         "CREATE TABLE IF NOT EXISTS guild_claims (guild_id BIGINT NOT NULL, week TEXT NOT NULL,"
         " objective TEXT NOT NULL, account_id BIGINT NOT NULL,"
         " PRIMARY KEY (guild_id, week, objective, account_id))",
+        "CREATE TABLE IF NOT EXISTS daily_uses (account_id BIGINT NOT NULL, kind TEXT NOT NULL,"
+        " day TEXT NOT NULL, used BIGINT NOT NULL, PRIMARY KEY (account_id, kind, day))",
         "CREATE TABLE IF NOT EXISTS weekly_payouts (kind TEXT NOT NULL, week TEXT NOT NULL,"
         " paid BIGINT NOT NULL, PRIMARY KEY (kind, week))",
     };

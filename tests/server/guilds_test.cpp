@@ -202,6 +202,7 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     r = ok(*lina, e::RAID_ATTACK, "/raid/attack");
     EXPECT_GT(get_int(r, "damage"), 0);
     EXPECT_EQ(r["state"]["achievements"]["raid_attacks"], 1);
+    EXPECT_EQ(r["state"]["today"]["raid"], 1);
     EXPECT_EQ(r["raid"]["ranking"][0]["username"], "Lina");
     EXPECT_TRUE(r["raid"]["my_reward"].is_object());
     r = ok(*milo, e::RAID, "/raid");
@@ -241,6 +242,15 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(r["pvp"]["log"].size(), 1u);
     EXPECT_EQ(r["pvp"]["rank"], won ? 1 : 2);
     EXPECT_EQ(r["pvp"]["attacks_left"], SocialRoutes::ARENA_ATTACKS - 1);
+    EXPECT_EQ(r["state"]["today"], Record({{"pvp", 1}, {"raid", 1}}));
+    // The profile shows the guild and the season's rating.
+    r = ok(*milo, e::PROFILE, "/profile/" + std::to_string(lina_id));
+    EXPECT_EQ(r["guild"]["tag"], "BRV");
+    EXPECT_EQ(r["pvp"]["rating"], SocialRoutes::START_RATING + delta);
+    EXPECT_EQ(r["pvp"]["league"], "Bronze");
+    EXPECT_EQ(ok(*milo, e::PROFILE, "/profile/" + std::to_string(milo_id))["pvp"]["rating"],
+              nora_defended ? SocialRoutes::START_RATING
+                            : SocialRoutes::START_RATING - delta);
     r = ok(*lina, e::PVP_REFRESH, "/pvp/refresh");
     EXPECT_EQ(r["pvp"]["opponents"].size(), 2u);
     r = ok(*lina, e::META, "/meta");
@@ -310,6 +320,29 @@ TEST_P(GuildSuite, FullGuildRefusesTheNext) {
     EXPECT_EQ(guild["members"], SocialRoutes::MAX_MEMBERS - 1);
     EXPECT_EQ(guild["member_list"][0]["username"], "Membre1");
     ok(*late, e::GUILD_JOIN, join);
+}
+
+// The daily limit's check and count are one step: two processes that both counted four of the
+// five arena attacks used cannot both take the fifth.
+TEST_P(GuildSuite, DailyLimitTakenOnceAcrossProcesses) {
+    int64_t id = 0;
+    auto lina = player("Lina", &id);
+    Store other(local->store_config());
+    std::string error;
+    ASSERT_TRUE(other.open(&error)) << error;
+    Store& mine = local->server().store();
+    const std::string day = "2026-01-06";
+    for (int n = 0; n < 4; ++n) ASSERT_TRUE(take_daily_use(mine, id, "arena", day, 5, 0));
+    EXPECT_TRUE(take_daily_use(other, id, "arena", day, 5, 4));
+    EXPECT_FALSE(take_daily_use(mine, id, "arena", day, 5, 4));
+    EXPECT_FALSE(take_daily_use(other, id, "arena", day, 5, 4));
+    // A use given back is free again; each kind and each day counts apart.
+    give_back_daily_use(mine, id, "arena", day);
+    EXPECT_TRUE(take_daily_use(other, id, "arena", day, 5, 4));
+    EXPECT_TRUE(take_daily_use(other, id, "war", day, 3, 0));
+    EXPECT_TRUE(take_daily_use(mine, id, "arena", "2026-01-07", 5, 0));
+    // A counter created now starts from the uses already stored that day.
+    EXPECT_FALSE(take_daily_use(mine, id, "raid", day, 3, 3));
 }
 
 // Who may call each route: no session 401; a player outside a guild is answered (or refused for
@@ -388,12 +421,26 @@ TEST_P(GuildSuite, RightsTable) {
          200},
         {&e::GUILD_ROLE, "/guild/role", _body({{"user_id", member2_id}, {"role", "membre"}}), 409,
          403, 403, 200},
+        // The guild channel is every member's, whatever the role.
+        {&e::CHAT_SEND, "/chat", _body({{"channel", "guild"}, {"text", "Salut"}}), 403, 200, 200,
+         200},
     };
     for (const RoleRow& row : roles) {
         EXPECT_EQ(code(*loner, *row.endpoint, row.path, row.body), row.loner) << row.path;
         EXPECT_EQ(code(*member, *row.endpoint, row.path, row.body), row.member) << row.path;
         EXPECT_EQ(code(*officer, *row.endpoint, row.path, row.body), row.officer) << row.path;
         EXPECT_EQ(code(*chef, *row.endpoint, row.path, row.body), row.chef) << row.path;
+    }
+    // Each member reads the guild's lines; outside the guild there are none to read.
+    for (Client* c : {member.get(), officer.get(), chef.get()}) {
+        const Record batch = ok(*c, e::CHAT_POLL, "/chat?channel=guild&after=0");
+        EXPECT_TRUE(get_bool(batch, "available"));
+        EXPECT_EQ(batch["messages"].size(), 3u);
+    }
+    for (Client* c : {loner.get(), admin.get()}) {
+        const Record batch = ok(*c, e::CHAT_POLL, "/chat?channel=guild&after=0");
+        EXPECT_FALSE(get_bool(batch, "available"));
+        EXPECT_TRUE(batch["messages"].empty());
     }
     // Exclusion: an officer only members, never the chef; the chef anybody else.
     const auto kick = [](int64_t id) { return _body({{"user_id", id}}); };
