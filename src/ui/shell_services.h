@@ -132,7 +132,7 @@ struct ShellFactories {
 };
 ShellFactories& shell_factories();
 
-// ---- Pieces of the shell built elsewhere ----------------------------------------------------
+// ---- Widgets of the shell built elsewhere ---------------------------------------------------
 // The story player, the camp choice (over the whole window: the first choice, or a paid change)
 // and the animated backdrop: one factory each.
 StoryPlayer* make_story_player(PlayerData& player);
