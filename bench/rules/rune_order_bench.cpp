@@ -1,5 +1,6 @@
 // Sorting a full bag of 300 runes of the packaged types, in each of the three rune orders, free
-// runes first as the rune choice asks (goal: under 0.2 ms a sort).
+// runes first as the rune choice asks (goal: under 0.2 ms a sort), with the list sort and with
+// the pairwise order.
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,21 @@ std::vector<Record> bag() {
     return out;
 }
 
+// The list sort the dialog uses: each rune's keys read once, then the sort.
 void BM_SortRunes(benchmark::State& state) {
+    const auto mode = static_cast<RuneSort>(state.range(0));
+    const std::vector<Record> runes = bag();
+    std::vector<const Record*> list(runes.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < runes.size(); ++i) list[i] = &runes[i];
+        sort_runes(list, mode, true);
+        benchmark::DoNotOptimize(list.data());
+    }
+}
+BENCHMARK(BM_SortRunes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The pairwise order, reading the records at every comparison, for comparison.
+void BM_SortRunesPairwise(benchmark::State& state) {
     const auto mode = static_cast<RuneSort>(state.range(0));
     const std::vector<Record> runes = bag();
     std::vector<const Record*> list;
@@ -38,7 +53,7 @@ void BM_SortRunes(benchmark::State& state) {
         benchmark::DoNotOptimize(list.data());
     }
 }
-BENCHMARK(BM_SortRunes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortRunesPairwise)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ardanel

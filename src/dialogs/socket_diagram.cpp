@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/gear_texts.h"
 #include "game/player_state.h"
 #include "rules/gear_config.h"
 #include "engine/text_label.h"
@@ -18,12 +19,6 @@ namespace ardanel {
 namespace {
 
 QString _q(const std::string& text) { return QString::fromStdString(text); }
-
-// The rarity's colour, a rarity outside 3 to 5 taking the nearest one's.
-QColor _rarity_color(int64_t rarity) {
-    const auto at = UIKit::RARITY_COLORS.find(static_cast<int>(std::clamp<int64_t>(rarity, 3, 5)));
-    return at == UIKit::RARITY_COLORS.end() ? UIKit::COL_MUTED : at->second;
-}
 
 // The frame states of a socket button: dark fill in the frame colour, lighter on hover, the
 // primary look while pressed.
@@ -45,9 +40,8 @@ SocketDiagram::SocketDiagram(QWidget* parent) : QWidget(parent) {
 
 void SocketDiagram::setup(const Record& item, const PlayerState& player) {
     const int64_t rarity = get_int(item, "rarity", 0);
-    _icon = UIKit::icon(_q(get_string(item, "slot")) + "_" + QString::number(rarity), ITEM_ICON);
+    _icon = gear_icon(get_string(item, "slot"), rarity, ITEM_ICON);
     _icon->setParent(this);
-    _icon->setFixedSize(ITEM_ICON, ITEM_ICON);
     Record sockets = item.is_object() ? item.value("runes", Record()) : Record();
     if (!sockets.is_array()) sockets = Record::array();
     for (size_t i = 0; i < sockets.size(); ++i) {
@@ -58,7 +52,7 @@ void SocketDiagram::setup(const Record& item, const PlayerState& player) {
         auto* button = new Button(QString(), this);
         button->setFixedSize(BUTTON_SIZE);
         const int64_t rune_rarity = filled ? get_int(rune, "rarity", 0) : 0;
-        _style_socket(button, filled ? _rarity_color(rune_rarity) : UIKit::COL_MUTED);
+        _style_socket(button, filled ? gear_rarity_color(rune_rarity) : UIKit::COL_MUTED);
         button->setToolTip(QStringLiteral("Emplacement %1 : %2")
                                .arg(number)
                                .arg(filled ? _q(GearConfig::rune_name(rune))
@@ -66,11 +60,8 @@ void SocketDiagram::setup(const Record& item, const PlayerState& player) {
         auto* column = new QVBoxLayout(button);
         column->setContentsMargins(6, 8, 6, 8);
         column->setSpacing(4);
-        PictureBox* icon = UIKit::icon(
-            filled ? _q(get_string(rune, "type")) + "_" + QString::number(rune_rarity)
-                   : QStringLiteral("talisman_3"),
-            BUTTON_ICON);
-        icon->setFixedSize(BUTTON_ICON, BUTTON_ICON);
+        PictureBox* icon = filled ? gear_icon(get_string(rune, "type"), rune_rarity, BUTTON_ICON)
+                                  : gear_icon("talisman", 3, BUTTON_ICON);
         if (!filled) {
             auto* fade = new QGraphicsOpacityEffect(icon);
             fade->setOpacity(0.3);

@@ -135,6 +135,93 @@ std::function<bool(const Record&, const Record&)> rune_order(RuneSort mode, bool
     };
 }
 
+void sort_runes(std::vector<const Record*>& runes, RuneSort mode, bool free_first) {
+    const std::shared_ptr<const TypeKeys> keys = _type_keys();
+    // The types' names and stats as even ranks, so that the sort compares whole numbers: names
+    // in natural order (equal names share a rank), stats in the buff order then by key. A type
+    // the file does not know reads as the empty name and stat: it takes the rank it ties with,
+    // or the odd one just before the first rank above it.
+    std::vector<const TypeKey*> by_name;
+    for (const auto& [id, key] : *keys) by_name.push_back(&key);
+    auto by_stat = by_name;
+    const auto name_cmp = [](const TypeKey* a, const TypeKey* b) {
+        return natural_compare(a->plain, b->plain);
+    };
+    const auto stat_cmp = [](const TypeKey* a, const TypeKey* b) {
+        if (a->rank != b->rank) return a->rank < b->rank ? -1 : 1;
+        return a->stat.compare(b->stat);
+    };
+    std::map<const TypeKey*, std::pair<int, int>> rank;  // name rank, stat rank
+    const TypeKey unknown{"", "", BUFF_ORDER.size(), Record::object()};
+    int unknown_name = 0;
+    int unknown_stat = 0;
+    const auto rank_by = [&rank, &unknown](std::vector<const TypeKey*>& list, auto cmp, bool first,
+                                           int& unknown_rank) {
+        std::stable_sort(list.begin(), list.end(),
+                         [&cmp](const TypeKey* a, const TypeKey* b) { return cmp(a, b) < 0; });
+        int r = 0;
+        bool placed = false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i > 0 && cmp(list[i - 1], list[i]) != 0) r += 2;
+            (first ? rank[list[i]].first : rank[list[i]].second) = r;
+            if (!placed && cmp(&unknown, list[i]) <= 0) {
+                unknown_rank = cmp(&unknown, list[i]) == 0 ? r : r - 1;
+                placed = true;
+            }
+        }
+        if (!placed) unknown_rank = r + 1;
+    };
+    rank_by(by_name, name_cmp, true, unknown_name);
+    rank_by(by_stat, stat_cmp, false, unknown_stat);
+
+    struct Key {
+        bool object = false;
+        bool free = false;
+        int name = 0;
+        int stat = 0;
+        int64_t value = 0;
+        int64_t rarity = 0;
+        std::string_view uid;
+        const Record* rune = nullptr;
+    };
+    std::vector<Key> list;
+    list.reserve(runes.size());
+    for (const Record* r : runes) {
+        Key k;
+        k.rune = r;
+        k.object = r && r->is_object();
+        if (k.object) {
+            k.free = _text(*r, "item").empty();
+            k.rarity = get_int(*r, "rarity", 0);
+            k.uid = _text(*r, "uid");
+            const auto at = keys->find(_text(*r, "type"));
+            if (at == keys->end()) {
+                k.name = unknown_name;
+                k.stat = unknown_stat;
+            } else {
+                k.name = rank[&at->second].first;
+                k.stat = rank[&at->second].second;
+                if (mode == RuneSort::Buff) k.value = GearConfig::by_rarity(at->second.values, k.rarity);
+            }
+        }
+        list.push_back(k);
+    }
+    std::stable_sort(list.begin(), list.end(), [mode, free_first](const Key& a, const Key& b) {
+        if (a.object != b.object) return a.object;
+        if (!a.object) return false;
+        if (free_first && a.free != b.free) return a.free;
+        if (mode == RuneSort::Set && a.name != b.name) return a.name < b.name;
+        if (mode == RuneSort::Buff) {
+            if (a.stat != b.stat) return a.stat < b.stat;
+            if (a.value != b.value) return a.value > b.value;
+        }
+        if (a.rarity != b.rarity) return a.rarity > b.rarity;
+        if (a.name != b.name) return a.name < b.name;
+        return a.uid < b.uid;
+    });
+    for (size_t i = 0; i < list.size(); ++i) runes[i] = list[i].rune;
+}
+
 RuneSort& shared_rune_sort() {
     static RuneSort sort = RuneSort::Rarity;
     return sort;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/record.h"
 
@@ -27,6 +28,10 @@ bool item_order(const Record& a, const Record& b);
 // higher rarity, plain type names in natural order, then uids as plain text ("r10" < "r9").
 // The rune types are read when the order is made.
 std::function<bool(const Record&, const Record&)> rune_order(RuneSort mode, bool free_first);
+
+// The same order applied to a list at once: each rune's keys are read once before the sort
+// rather than at every comparison. Records that are not objects go last, in list order.
+void sort_runes(std::vector<const Record*>& runes, RuneSort mode, bool free_first);
 
 // The one rune sort of the run, shared by every gear dialog and never saved.
 RuneSort& shared_rune_sort();

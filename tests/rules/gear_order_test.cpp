@@ -84,6 +84,39 @@ TEST(GearOrder, RunesInEachMode) {
     for (const auto& c : cases) {
         EXPECT_EQ(uids(runes, rune_order(c.mode, c.free_first)), c.order)
             << static_cast<int>(c.mode) << " " << c.free_first;
+        // The list sort, with its keys read once, gives the same order.
+        std::vector<const Record*> list;
+        for (const Record& r : runes) list.push_back(&r);
+        sort_runes(list, c.mode, c.free_first);
+        std::string sorted;
+        for (const Record* r : list) sorted += (sorted.empty() ? "" : " ") + get_string(*r, "uid");
+        EXPECT_EQ(sorted, c.order) << static_cast<int>(c.mode) << " " << c.free_first;
+    }
+}
+
+// Unknown types (no name, no stat), a type without a name and equal keys: the list sort keeps
+// to the pairwise order everywhere.
+TEST(GearOrder, TheListSortAgreesWithThePairwiseOrder) {
+    Record gear = parse_json(order_gear());
+    gear["runes"]["nameless"] = {{"stat", "zzz_stat"}, {"values", {{"3", 1}}}};
+    testing::GearFixture fx(dump_json(gear));
+    std::vector<Record> runes;
+    const char* types[] = {"roc", "eclat10", "eclat9", "braise", "cendre", "aube", "nameless",
+                           "ghost", ""};
+    for (int i = 0; i < 60; ++i) {
+        runes.push_back(rune("u" + std::to_string(i * 37 % 60), types[i % 9], 3 + i % 3,
+                             i % 4 == 0 ? "i1" : ""));
+    }
+    for (RuneSort mode : {RuneSort::Rarity, RuneSort::Set, RuneSort::Buff}) {
+        for (bool free_first : {false, true}) {
+            std::vector<const Record*> list;
+            for (const Record& r : runes) list.push_back(&r);
+            sort_runes(list, mode, free_first);
+            std::string sorted;
+            for (const Record* r : list) sorted += (sorted.empty() ? "" : " ") + get_string(*r, "uid");
+            EXPECT_EQ(sorted, uids(runes, rune_order(mode, free_first)))
+                << static_cast<int>(mode) << " " << free_first;
+        }
     }
 }
 
