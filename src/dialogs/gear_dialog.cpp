@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <deque>
 #include <array>
 
 #include "dialogs/gear_compare_box.h"
@@ -116,7 +117,12 @@ GearDialog::GearDialog(PlayerData& player, QWidget* parent) : QWidget(parent), _
             .arg(UIKit::COL_PANEL_LIGHT.lighter(130).name()));
     column->addWidget(_scroll, 1);
 
-    connect(&_player, &PlayerData::changed, this, [this] { _schedule_render(); });
+    connect(&_player, &PlayerData::changed, this, [this] {
+        // The rows still to build belong to the state before the change.
+        ++_build;
+        _queued_rows.clear();
+        _schedule_render();
+    });
 }
 
 GearDialog::~GearDialog() = default;
@@ -224,6 +230,8 @@ void GearDialog::_render() {
     _lines->setContentsMargins(4, 4, 12, 4);
     _lines->setSpacing(10);
     _back->setVisible(!_history.empty());
+    ++_build;
+    _queued_rows.clear();
     _shown_items3.clear();
     _shown_runes3.clear();
     if (_view.mode == "inventory") {
@@ -240,6 +248,38 @@ void GearDialog::_render() {
     _lines->addStretch(1);
     _scroll->setWidget(_list);
     _list->setAutoFillBackground(false);  // setWidget fills it: the panel shows through
+    _build_rows(FIRST_ROWS);
+}
+
+void GearDialog::_queue_row(bool rune, std::string uid, std::vector<RowAction> actions) {
+    _queued_rows.push_back({rune, std::move(uid), std::move(actions)});
+}
+
+void GearDialog::_build_rows(size_t count) {
+    if (_queued_rows.empty()) return;
+    // Each batch is a page of its own, so that adding one lays out only its rows. Each row
+    // reads its record again by uid: the list it came from may have been replaced since (a
+    // change stops the build, so this one has not changed).
+    auto* page = new QWidget(_list);
+    page->setObjectName(QStringLiteral("rows"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(_lines->spacing());
+    for (size_t n = 0; n < count && !_queued_rows.empty(); ++n) {
+        QueuedRow row = std::move(_queued_rows.front());
+        _queued_rows.pop_front();
+        const Record& rec = row.rune ? _player.find_rune(row.uid) : _player.find_item(row.uid);
+        if (rec.empty()) continue;
+        column->addWidget(row.rune ? _rune_row(rec, std::move(row.actions))
+                                   : _item_row(rec, std::move(row.actions)));
+    }
+    _lines->insertWidget(_lines->count() - 1, page);  // above the closing stretch
+    page->show();
+    if (_queued_rows.empty()) return;
+    const int build = _build;
+    QTimer::singleShot(0, this, [this, build] {
+        if (build == _build) _build_rows(MORE_ROWS);
+    });
 }
 
 void GearDialog::_set_title(const QString& text) {
@@ -283,6 +323,14 @@ Button* GearDialog::_button(const RowAction& action) {
     return b;
 }
 
+TextLabel* GearDialog::_row_text(const QString& text, int size, const QColor& color) {
+    // One line that the row's width cuts, rather than wrapped: the lines of a long list are
+    // laid out far faster, and a long text from outside cannot widen the row past the list.
+    TextLabel* l = UIKit::label(text, size, color);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return l;
+}
+
 StylePanel* GearDialog::_row_frame(const std::string& name, int64_t rarity, QWidget* icon,
                                    QVBoxLayout*& texts) {
     const QColor tone = gear_rarity_color(rarity);
@@ -316,15 +364,15 @@ QWidget* GearDialog::_item_row(const Record& item, std::vector<RowAction> action
     QVBoxLayout* texts = nullptr;
     StylePanel* row = _row_frame("item_" + uid, rarity, gear_icon(get_string(item, "slot"), rarity, 64), texts);
     const Record& slot = get_object(GearConfig::slots(), get_string(item, "slot"));
-    texts->addWidget(UIKit::label(QStringLiteral("%1 · %2").arg(_q(get_string(slot, "name")), item_title(item)),
-                                  20, gear_rarity_color(rarity), true));
-    texts->addWidget(UIKit::label(_q(GearConfig::stats_text(GearConfig::item_stats(item))), 17,
-                                  UIKit::COL_TEXT, true));
-    texts->addWidget(UIKit::label(runes_line(item, _player), 16, UIKit::COL_MUTED, true));
+    texts->addWidget(_row_text(QStringLiteral("%1 · %2").arg(_q(get_string(slot, "name")), item_title(item)),
+                                  20, gear_rarity_color(rarity)));
+    texts->addWidget(_row_text(_q(GearConfig::stats_text(GearConfig::item_stats(item))), 17,
+                                  UIKit::COL_TEXT));
+    texts->addWidget(_row_text(runes_line(item, _player), 16, UIKit::COL_MUTED));
     if (_worn(item))
-        texts->addWidget(UIKit::label(
+        texts->addWidget(_row_text(
             QStringLiteral("Porté par %1").arg(hero_name(_player, get_string(item, "hero"))), 16,
-            UIKit::ACCENT, true));
+            UIKit::ACCENT));
     _row_buttons(row, std::move(actions), uid, _locked(item), false);
     return row;
 }
@@ -334,18 +382,18 @@ QWidget* GearDialog::_rune_row(const Record& rune, std::vector<RowAction> action
     const std::string uid = get_string(rune, "uid");
     QVBoxLayout* texts = nullptr;
     StylePanel* row = _row_frame("rune_" + uid, rarity, gear_icon(get_string(rune, "type"), rarity, 48), texts);
-    texts->addWidget(UIKit::label(_q(GearConfig::rune_name(rune)) + " " + gear_stars(rarity), 20,
-                                  gear_rarity_color(rarity), true));
-    if (_locked(rune)) texts->addWidget(UIKit::label(QStringLiteral("Verrouillée"), 16, UIKit::ACCENT));
+    texts->addWidget(_row_text(_q(GearConfig::rune_name(rune)) + " " + gear_stars(rarity), 20,
+                                  gear_rarity_color(rarity)));
+    if (_locked(rune)) texts->addWidget(_row_text(QStringLiteral("Verrouillée"), 16, UIKit::ACCENT));
     const Record& type = get_object(GearConfig::runes(), get_string(rune, "type"));
-    texts->addWidget(UIKit::label(
+    texts->addWidget(_row_text(
         QStringLiteral("%1 · set de 2 : %2")
             .arg(_q(GearConfig::stats_text(GearConfig::rune_stats(rune))), _q(get_string(type, "set_desc"))),
-        17, UIKit::COL_TEXT, true));
+        17, UIKit::COL_TEXT));
     const Record& home = _socketed(rune) ? _player.find_item(get_string(rune, "item")) : empty_object();
     if (!home.empty())
-        texts->addWidget(UIKit::label(QStringLiteral("Sertie dans %1").arg(item_title(home)), 16,
-                                      UIKit::COL_MUTED, true));
+        texts->addWidget(_row_text(QStringLiteral("Sertie dans %1").arg(item_title(home)), 16,
+                                      UIKit::COL_MUTED));
     _row_buttons(row, std::move(actions), uid, _locked(rune), true);
     return row;
 }
@@ -468,12 +516,12 @@ void GearDialog::_render_items_tab() {
     if (items.empty()) _line(QStringLiteral("Aucun équipement. ") + NO_GEAR, 18, UIKit::COL_MUTED);
     for (const Record* item : items) {
         const std::string uid = get_string(*item, "uid");
-        _add(_item_row(*item, {{QStringLiteral("Voir"), [this, uid] {
+        _queue_row(false, uid, {{QStringLiteral("Voir"), [this, uid] {
                                     GearView v;
                                     v.mode = "item";
                                     v.item = uid;
                                     _forward(std::move(v));
-                                }, _q("voir_" + uid)}}));
+                                }, _q("voir_" + uid)}});
     }
 }
 
@@ -497,7 +545,7 @@ void GearDialog::_render_runes_tab() {
                                [this, key, uid] { _press_pending(key, [this, uid] { _recycle_rune(uid); }); },
                                _q("recycle_" + uid)});
         }
-        _add(_rune_row(*rune, std::move(actions)));
+        _queue_row(true, uid, std::move(actions));
     }
 }
 
@@ -525,7 +573,7 @@ void GearDialog::_render_pick() {
                                v.item = uid;
                                _forward(std::move(v));
                            }, _q("voir_" + uid)});
-        _add(_item_row(*item, std::move(actions)));
+        _queue_row(false, uid, std::move(actions));
     }
 }
 
@@ -640,9 +688,9 @@ void GearDialog::_render_rune_pick(const Record& item) {
     const int64_t index = _view.index;
     for (const Record* rune : runes) {
         const std::string rune_uid = get_string(*rune, "uid");
-        _add(_rune_row(*rune, {{QStringLiteral("Sertir"), [this, rune_uid, uid, index] {
-                                    _socket(rune_uid, uid, index);
-                                }, _q("socket_" + rune_uid), true}}));
+        _queue_row(true, rune_uid, {{QStringLiteral("Sertir"), [this, rune_uid, uid, index] {
+                                         _socket(rune_uid, uid, index);
+                                     }, _q("socket_" + rune_uid), true}});
     }
 }
 
