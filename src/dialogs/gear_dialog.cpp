@@ -232,8 +232,8 @@ void GearDialog::_render() {
     _back->setVisible(!_history.empty());
     ++_build;
     _queued_rows.clear();
-    _shown_items3.clear();
-    _shown_runes3.clear();
+    _shown_items3 = {};
+    _shown_runes3 = {};
     if (_view.mode == "inventory") {
         _render_inventory();
     } else if (_view.mode == "pick") {
@@ -430,21 +430,22 @@ void GearDialog::_press_pending(const std::string& key, const std::function<void
     act();
 }
 
-std::vector<std::string> GearDialog::_free_items3() const {
-    std::vector<std::string> out;
-    for (const Record* item : _sorted_items(_player.items)) {
-        if (!_worn(*item) && get_int(*item, "rarity", 0) == 3 && !_locked(*item))
-            out.push_back(get_string(*item, "uid"));
+GearDialog::FreeSet GearDialog::_free3(bool runes) const {
+    FreeSet out;
+    if (runes) {
+        for (const Record* rune : _objects(_player.runes, {})) {
+            if (!_socketed(*rune) && get_int(*rune, "rarity", 0) == 3 && !_locked(*rune)) {
+                out.uids.push_back(get_string(*rune, "uid"));
+                out.gold = sat_add(out.gold, GearConfig::rune_salvage_value(*rune));
+            }
+        }
+        return out;
     }
-    return out;
-}
-
-std::vector<std::string> GearDialog::_free_runes3() const {
-    std::vector<std::string> out;
-    if (!_player.runes.is_array()) return out;
-    for (const Record& rune : _player.runes) {
-        if (rune.is_object() && !_socketed(rune) && get_int(rune, "rarity", 0) == 3 && !_locked(rune))
-            out.push_back(get_string(rune, "uid"));
+    for (const Record* item : _sorted_items(_player.items)) {
+        if (!_worn(*item) && get_int(*item, "rarity", 0) == 3 && !_locked(*item)) {
+            out.uids.push_back(get_string(*item, "uid"));
+            out.gold = sat_add(out.gold, GearConfig::salvage_value(*item));
+        }
     }
     return out;
 }
@@ -485,14 +486,11 @@ void GearDialog::_render_inventory() {
 }
 
 void GearDialog::_bulk_recycle_button(bool runes) {
-    std::vector<std::string>& shown = runes ? _shown_runes3 : _shown_items3;
-    shown = runes ? _free_runes3() : _free_items3();
-    if (shown.empty()) return;
-    int64_t sum = 0;
-    for (const std::string& uid : shown)
-        sum = sat_add(sum, runes ? GearConfig::rune_salvage_value(_player.find_rune(uid))
-                                 : GearConfig::salvage_value(_player.find_item(uid)));
-    const int64_t n = static_cast<int64_t>(shown.size());
+    FreeSet& shown = runes ? _shown_runes3 : _shown_items3;
+    shown = _free3(runes);
+    if (shown.uids.empty()) return;
+    const int64_t sum = shown.gold;
+    const int64_t n = static_cast<int64_t>(shown.uids.size());
     const std::string key = runes ? "runes3" : "items3";
     QString text;
     if (_pending == key) {
@@ -702,16 +700,15 @@ QCoro::Task<void> GearDialog::_lock(std::string uid, bool locked, bool rune) {
 
 QCoro::Task<void> GearDialog::_recycle_free(bool runes) {
     // The second press acts on the set it confirmed: when a change since the last render made
-    // that set differ from the one shown, the confirmation shows the new set instead.
-    const std::vector<std::string> now = runes ? _free_runes3() : _free_items3();
-    const std::vector<std::string>& shown = runes ? _shown_runes3 : _shown_items3;
-    if (now != shown) {
+    // that set (or its gold) differ from the one shown, the confirmation shows the new one.
+    const FreeSet now = _free3(runes);
+    if (now != (runes ? _shown_runes3 : _shown_items3)) {
         _render();
         co_return;
     }
     _pending.clear();
     Record uids = Record::array();
-    for (const std::string& uid : now) uids.push_back(uid);
+    for (const std::string& uid : now.uids) uids.push_back(uid);
     QPointer<GearDialog> self(this);
     const int64_t gold = runes ? co_await _player.salvage_runes(std::move(uids))
                                : co_await _player.salvage_items(std::move(uids));

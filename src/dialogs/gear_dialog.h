@@ -123,8 +123,12 @@ class GearDialog : public QWidget {
     void _press_pending(const std::string& key, const std::function<void()>& act);
 
     // The free three-star items (runes) now, in list order, and what recycling them gives.
-    std::vector<std::string> _free_items3() const;
-    std::vector<std::string> _free_runes3() const;
+    struct FreeSet {
+        std::vector<std::string> uids;
+        int64_t gold = 0;
+        bool operator==(const FreeSet&) const = default;
+    };
+    FreeSet _free3(bool runes) const;
 
     // The actions (each awaits PlayerData; none guards against a second press).
     QCoro::Task<void> _lock(std::string uid, bool locked, bool rune);
@@ -144,8 +148,8 @@ class GearDialog : public QWidget {
     std::vector<GearView> _history;
     std::string _pending;
     // The free three-star sets of the last render, which the second press must find again.
-    std::vector<std::string> _shown_items3;
-    std::vector<std::string> _shown_runes3;
+    FreeSet _shown_items3;
+    FreeSet _shown_runes3;
     struct QueuedRow {
         bool rune = false;
         std::string uid;
