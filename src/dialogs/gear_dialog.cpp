@@ -72,7 +72,10 @@ size_t _count(const Record& list) { return list.is_array() ? list.size() : 0; }
 GearDialog::GearDialog(PlayerData& player, QWidget* parent) : QWidget(parent), _player(player) {
     setObjectName(QStringLiteral("gear_dialog"));
     hide();
-    if (parent) setGeometry(parent->rect());
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);  // the page covers its parent at every size
+    }
     // The dark layer first, so that the room scenery lands just above it.
     _dim = new ColorRect(QColor::fromRgbF(0.03, 0.025, 0.06, 0.97), this);
     _dim->setGeometry(rect());
@@ -296,6 +299,7 @@ void GearDialog::resizeEvent(QResizeEvent* event) {
 
 bool GearDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _title && event->type() == QEvent::Resize) _set_title(_title_text);
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
 

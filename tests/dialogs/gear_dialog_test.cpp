@@ -258,6 +258,10 @@ TEST(GearDialogRendering, ChangesRenderOnceAtTheEndOfTheFrameAndOnlyWhileShown) 
     EXPECT_EQ(f.dialog->renders(), after_open + 1);
     // The view and history stay until the next entry operation.
     EXPECT_EQ(f.dialog->view().mode, "inventory");
+    // The page follows its parent's size.
+    f.window.resize(900, 700);
+    f.frame();
+    EXPECT_EQ(f.dialog->geometry(), QRect(0, 0, 900, 700));
     // The dark layer takes presses and closes nothing.
     f.dialog->open_inventory();
     QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(5, 5));
