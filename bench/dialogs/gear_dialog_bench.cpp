@@ -3,7 +3,10 @@
 // whole list with the batches of rows the next frames add. Milliseconds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -59,14 +62,25 @@ void _render(benchmark::State& state, const QString& tab, bool whole) {
         auto* dialog = new GearDialog(player, &window);
         window.show();
         QCoreApplication::processEvents();
+        QElapsedTimer frame;
+        double slowest = 0;  // the longest of the frames that add rows, in ms
+        int64_t frames = 0;
         for (auto _ : state) {
             dialog->open_inventory(tab);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             while (whole && dialog->building()) {
+                frame.start();
                 QCoreApplication::processEvents();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                slowest = std::max(slowest, frame.nsecsElapsed() / 1e6);
+                ++frames;
             }
+        }
+        if (whole) {
+            state.counters["slowest_batch_ms"] = slowest;
+            state.counters["batch_frames"] =
+                benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
         }
     }
     UserFolder::set_override({});
