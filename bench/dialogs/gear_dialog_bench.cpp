@@ -1,8 +1,12 @@
 // The gear dialog's render of a full inventory tab (300 items) and of the runes tab (300 runes),
-// laid out (goal: under 16 ms each). Milliseconds.
+// laid out: the frame of the render itself (goal: under 16 ms each), then, for the record, the
+// whole list with the batches of rows the next frames add. Milliseconds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -45,7 +49,7 @@ void _fill(PlayerData& p) {
     p.gold = 123456;
 }
 
-void _render(benchmark::State& state, const QString& tab) {
+void _render(benchmark::State& state, const QString& tab, bool whole) {
     QTemporaryDir dir;
     UserFolder::set_override(dir.path().toStdString());
     {
@@ -58,20 +62,45 @@ void _render(benchmark::State& state, const QString& tab) {
         auto* dialog = new GearDialog(player, &window);
         window.show();
         QCoreApplication::processEvents();
+        QElapsedTimer frame;
+        double slowest = 0;  // the longest of the frames that add rows, in ms
+        int64_t frames = 0;
         for (auto _ : state) {
             dialog->open_inventory(tab);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            while (whole && dialog->building()) {
+                frame.start();
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                slowest = std::max(slowest, frame.nsecsElapsed() / 1e6);
+                ++frames;
+            }
+        }
+        if (whole) {
+            state.counters["slowest_batch_ms"] = slowest;
+            state.counters["batch_frames"] =
+                benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
         }
     }
     UserFolder::set_override({});
 }
 
-void BM_InventoryItems300(benchmark::State& state) { _render(state, QStringLiteral("items")); }
+void BM_InventoryItems300(benchmark::State& state) { _render(state, QStringLiteral("items"), false); }
 BENCHMARK(BM_InventoryItems300)->Unit(benchmark::kMillisecond);
 
-void BM_InventoryRunes300(benchmark::State& state) { _render(state, QStringLiteral("runes")); }
+void BM_InventoryRunes300(benchmark::State& state) { _render(state, QStringLiteral("runes"), false); }
 BENCHMARK(BM_InventoryRunes300)->Unit(benchmark::kMillisecond);
+
+void BM_InventoryItems300AllRows(benchmark::State& state) {
+    _render(state, QStringLiteral("items"), true);
+}
+BENCHMARK(BM_InventoryItems300AllRows)->Unit(benchmark::kMillisecond);
+
+void BM_InventoryRunes300AllRows(benchmark::State& state) {
+    _render(state, QStringLiteral("runes"), true);
+}
+BENCHMARK(BM_InventoryRunes300AllRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ardanel

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <deque>
 #include <array>
 
 #include "dialogs/gear_compare_box.h"
@@ -71,7 +72,10 @@ size_t _count(const Record& list) { return list.is_array() ? list.size() : 0; }
 GearDialog::GearDialog(PlayerData& player, QWidget* parent) : QWidget(parent), _player(player) {
     setObjectName(QStringLiteral("gear_dialog"));
     hide();
-    if (parent) setGeometry(parent->rect());
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);  // the page covers its parent at every size
+    }
     // The dark layer first, so that the room scenery lands just above it.
     _dim = new ColorRect(QColor::fromRgbF(0.03, 0.025, 0.06, 0.97), this);
     _dim->setGeometry(rect());
@@ -116,7 +120,12 @@ GearDialog::GearDialog(PlayerData& player, QWidget* parent) : QWidget(parent), _
             .arg(UIKit::COL_PANEL_LIGHT.lighter(130).name()));
     column->addWidget(_scroll, 1);
 
-    connect(&_player, &PlayerData::changed, this, [this] { _schedule_render(); });
+    connect(&_player, &PlayerData::changed, this, [this] {
+        // The rows still to build belong to the state before the change.
+        ++_build;
+        _queued_rows.clear();
+        _schedule_render();
+    });
 }
 
 GearDialog::~GearDialog() = default;
@@ -224,8 +233,10 @@ void GearDialog::_render() {
     _lines->setContentsMargins(4, 4, 12, 4);
     _lines->setSpacing(10);
     _back->setVisible(!_history.empty());
-    _shown_items3.clear();
-    _shown_runes3.clear();
+    ++_build;
+    _queued_rows.clear();
+    _shown_items3 = {};
+    _shown_runes3 = {};
     if (_view.mode == "inventory") {
         _render_inventory();
     } else if (_view.mode == "pick") {
@@ -240,6 +251,38 @@ void GearDialog::_render() {
     _lines->addStretch(1);
     _scroll->setWidget(_list);
     _list->setAutoFillBackground(false);  // setWidget fills it: the panel shows through
+    _build_rows(FIRST_ROWS);
+}
+
+void GearDialog::_queue_row(bool rune, std::string uid, std::vector<RowAction> actions) {
+    _queued_rows.push_back({rune, std::move(uid), std::move(actions)});
+}
+
+void GearDialog::_build_rows(size_t count) {
+    if (_queued_rows.empty()) return;
+    // Each batch is a page of its own, so that adding one lays out only its rows. Each row
+    // reads its record again by uid: the list it came from may have been replaced since (a
+    // change stops the build, so this one has not changed).
+    auto* page = new QWidget(_list);
+    page->setObjectName(QStringLiteral("rows"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(_lines->spacing());
+    for (size_t n = 0; n < count && !_queued_rows.empty(); ++n) {
+        QueuedRow row = std::move(_queued_rows.front());
+        _queued_rows.pop_front();
+        const Record& rec = row.rune ? _player.find_rune(row.uid) : _player.find_item(row.uid);
+        if (rec.empty()) continue;
+        column->addWidget(row.rune ? _rune_row(rec, std::move(row.actions))
+                                   : _item_row(rec, std::move(row.actions)));
+    }
+    _lines->insertWidget(_lines->count() - 1, page);  // above the closing stretch
+    page->show();
+    if (_queued_rows.empty()) return;
+    const int build = _build;
+    QTimer::singleShot(0, this, [this, build] {
+        if (build == _build) _build_rows(MORE_ROWS);
+    });
 }
 
 void GearDialog::_set_title(const QString& text) {
@@ -256,6 +299,7 @@ void GearDialog::resizeEvent(QResizeEvent* event) {
 
 bool GearDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _title && event->type() == QEvent::Resize) _set_title(_title_text);
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -281,6 +325,14 @@ Button* GearDialog::_button(const RowAction& action) {
     if (action.main) b->set_state_style(ButtonState::Normal, UIKit::primary_box(12));
     b->setEnabled(action.enabled);
     return b;
+}
+
+TextLabel* GearDialog::_row_text(const QString& text, int size, const QColor& color) {
+    // One line that the row's width cuts, rather than wrapped: the lines of a long list are
+    // laid out far faster, and a long text from outside cannot widen the row past the list.
+    TextLabel* l = UIKit::label(text, size, color);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return l;
 }
 
 StylePanel* GearDialog::_row_frame(const std::string& name, int64_t rarity, QWidget* icon,
@@ -316,15 +368,15 @@ QWidget* GearDialog::_item_row(const Record& item, std::vector<RowAction> action
     QVBoxLayout* texts = nullptr;
     StylePanel* row = _row_frame("item_" + uid, rarity, gear_icon(get_string(item, "slot"), rarity, 64), texts);
     const Record& slot = get_object(GearConfig::slots(), get_string(item, "slot"));
-    texts->addWidget(UIKit::label(QStringLiteral("%1 · %2").arg(_q(get_string(slot, "name")), item_title(item)),
-                                  20, gear_rarity_color(rarity), true));
-    texts->addWidget(UIKit::label(_q(GearConfig::stats_text(GearConfig::item_stats(item))), 17,
-                                  UIKit::COL_TEXT, true));
-    texts->addWidget(UIKit::label(runes_line(item, _player), 16, UIKit::COL_MUTED, true));
+    texts->addWidget(_row_text(QStringLiteral("%1 · %2").arg(_q(get_string(slot, "name")), item_title(item)),
+                                  20, gear_rarity_color(rarity)));
+    texts->addWidget(_row_text(_q(GearConfig::stats_text(GearConfig::item_stats(item))), 17,
+                                  UIKit::COL_TEXT));
+    texts->addWidget(_row_text(runes_line(item, _player), 16, UIKit::COL_MUTED));
     if (_worn(item))
-        texts->addWidget(UIKit::label(
+        texts->addWidget(_row_text(
             QStringLiteral("Porté par %1").arg(hero_name(_player, get_string(item, "hero"))), 16,
-            UIKit::ACCENT, true));
+            UIKit::ACCENT));
     _row_buttons(row, std::move(actions), uid, _locked(item), false);
     return row;
 }
@@ -334,18 +386,18 @@ QWidget* GearDialog::_rune_row(const Record& rune, std::vector<RowAction> action
     const std::string uid = get_string(rune, "uid");
     QVBoxLayout* texts = nullptr;
     StylePanel* row = _row_frame("rune_" + uid, rarity, gear_icon(get_string(rune, "type"), rarity, 48), texts);
-    texts->addWidget(UIKit::label(_q(GearConfig::rune_name(rune)) + " " + gear_stars(rarity), 20,
-                                  gear_rarity_color(rarity), true));
-    if (_locked(rune)) texts->addWidget(UIKit::label(QStringLiteral("Verrouillée"), 16, UIKit::ACCENT));
+    texts->addWidget(_row_text(_q(GearConfig::rune_name(rune)) + " " + gear_stars(rarity), 20,
+                                  gear_rarity_color(rarity)));
+    if (_locked(rune)) texts->addWidget(_row_text(QStringLiteral("Verrouillée"), 16, UIKit::ACCENT));
     const Record& type = get_object(GearConfig::runes(), get_string(rune, "type"));
-    texts->addWidget(UIKit::label(
+    texts->addWidget(_row_text(
         QStringLiteral("%1 · set de 2 : %2")
             .arg(_q(GearConfig::stats_text(GearConfig::rune_stats(rune))), _q(get_string(type, "set_desc"))),
-        17, UIKit::COL_TEXT, true));
+        17, UIKit::COL_TEXT));
     const Record& home = _socketed(rune) ? _player.find_item(get_string(rune, "item")) : empty_object();
     if (!home.empty())
-        texts->addWidget(UIKit::label(QStringLiteral("Sertie dans %1").arg(item_title(home)), 16,
-                                      UIKit::COL_MUTED, true));
+        texts->addWidget(_row_text(QStringLiteral("Sertie dans %1").arg(item_title(home)), 16,
+                                      UIKit::COL_MUTED));
     _row_buttons(row, std::move(actions), uid, _locked(rune), true);
     return row;
 }
@@ -382,21 +434,22 @@ void GearDialog::_press_pending(const std::string& key, const std::function<void
     act();
 }
 
-std::vector<std::string> GearDialog::_free_items3() const {
-    std::vector<std::string> out;
-    for (const Record* item : _sorted_items(_player.items)) {
-        if (!_worn(*item) && get_int(*item, "rarity", 0) == 3 && !_locked(*item))
-            out.push_back(get_string(*item, "uid"));
+GearDialog::FreeSet GearDialog::_free3(bool runes) const {
+    FreeSet out;
+    if (runes) {
+        for (const Record* rune : _objects(_player.runes, {})) {
+            if (!_socketed(*rune) && get_int(*rune, "rarity", 0) == 3 && !_locked(*rune)) {
+                out.uids.push_back(get_string(*rune, "uid"));
+                out.gold = sat_add(out.gold, GearConfig::rune_salvage_value(*rune));
+            }
+        }
+        return out;
     }
-    return out;
-}
-
-std::vector<std::string> GearDialog::_free_runes3() const {
-    std::vector<std::string> out;
-    if (!_player.runes.is_array()) return out;
-    for (const Record& rune : _player.runes) {
-        if (rune.is_object() && !_socketed(rune) && get_int(rune, "rarity", 0) == 3 && !_locked(rune))
-            out.push_back(get_string(rune, "uid"));
+    for (const Record* item : _sorted_items(_player.items)) {
+        if (!_worn(*item) && get_int(*item, "rarity", 0) == 3 && !_locked(*item)) {
+            out.uids.push_back(get_string(*item, "uid"));
+            out.gold = sat_add(out.gold, GearConfig::salvage_value(*item));
+        }
     }
     return out;
 }
@@ -437,14 +490,11 @@ void GearDialog::_render_inventory() {
 }
 
 void GearDialog::_bulk_recycle_button(bool runes) {
-    std::vector<std::string>& shown = runes ? _shown_runes3 : _shown_items3;
-    shown = runes ? _free_runes3() : _free_items3();
-    if (shown.empty()) return;
-    int64_t sum = 0;
-    for (const std::string& uid : shown)
-        sum = sat_add(sum, runes ? GearConfig::rune_salvage_value(_player.find_rune(uid))
-                                 : GearConfig::salvage_value(_player.find_item(uid)));
-    const int64_t n = static_cast<int64_t>(shown.size());
+    FreeSet& shown = runes ? _shown_runes3 : _shown_items3;
+    shown = _free3(runes);
+    if (shown.uids.empty()) return;
+    const int64_t sum = shown.gold;
+    const int64_t n = static_cast<int64_t>(shown.uids.size());
     const std::string key = runes ? "runes3" : "items3";
     QString text;
     if (_pending == key) {
@@ -468,12 +518,12 @@ void GearDialog::_render_items_tab() {
     if (items.empty()) _line(QStringLiteral("Aucun équipement. ") + NO_GEAR, 18, UIKit::COL_MUTED);
     for (const Record* item : items) {
         const std::string uid = get_string(*item, "uid");
-        _add(_item_row(*item, {{QStringLiteral("Voir"), [this, uid] {
+        _queue_row(false, uid, {{QStringLiteral("Voir"), [this, uid] {
                                     GearView v;
                                     v.mode = "item";
                                     v.item = uid;
                                     _forward(std::move(v));
-                                }, _q("voir_" + uid)}}));
+                                }, _q("voir_" + uid)}});
     }
 }
 
@@ -497,7 +547,7 @@ void GearDialog::_render_runes_tab() {
                                [this, key, uid] { _press_pending(key, [this, uid] { _recycle_rune(uid); }); },
                                _q("recycle_" + uid)});
         }
-        _add(_rune_row(*rune, std::move(actions)));
+        _queue_row(true, uid, std::move(actions));
     }
 }
 
@@ -525,7 +575,7 @@ void GearDialog::_render_pick() {
                                v.item = uid;
                                _forward(std::move(v));
                            }, _q("voir_" + uid)});
-        _add(_item_row(*item, std::move(actions)));
+        _queue_row(false, uid, std::move(actions));
     }
 }
 
@@ -640,9 +690,9 @@ void GearDialog::_render_rune_pick(const Record& item) {
     const int64_t index = _view.index;
     for (const Record* rune : runes) {
         const std::string rune_uid = get_string(*rune, "uid");
-        _add(_rune_row(*rune, {{QStringLiteral("Sertir"), [this, rune_uid, uid, index] {
-                                    _socket(rune_uid, uid, index);
-                                }, _q("socket_" + rune_uid), true}}));
+        _queue_row(true, rune_uid, {{QStringLiteral("Sertir"), [this, rune_uid, uid, index] {
+                                         _socket(rune_uid, uid, index);
+                                     }, _q("socket_" + rune_uid), true}});
     }
 }
 
@@ -654,16 +704,15 @@ QCoro::Task<void> GearDialog::_lock(std::string uid, bool locked, bool rune) {
 
 QCoro::Task<void> GearDialog::_recycle_free(bool runes) {
     // The second press acts on the set it confirmed: when a change since the last render made
-    // that set differ from the one shown, the confirmation shows the new set instead.
-    const std::vector<std::string> now = runes ? _free_runes3() : _free_items3();
-    const std::vector<std::string>& shown = runes ? _shown_runes3 : _shown_items3;
-    if (now != shown) {
+    // that set (or its gold) differ from the one shown, the confirmation shows the new one.
+    const FreeSet now = _free3(runes);
+    if (now != (runes ? _shown_runes3 : _shown_items3)) {
         _render();
         co_return;
     }
     _pending.clear();
     Record uids = Record::array();
-    for (const std::string& uid : now) uids.push_back(uid);
+    for (const std::string& uid : now.uids) uids.push_back(uid);
     QPointer<GearDialog> self(this);
     const int64_t gold = runes ? co_await _player.salvage_runes(std::move(uids))
                                : co_await _player.salvage_items(std::move(uids));

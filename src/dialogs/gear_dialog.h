@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ struct GearView {
 class GearDialog : public QWidget {
     Q_OBJECT
   public:
+    // A list's rows are built this many at once, the first with the render and the others a
+    // batch a frame, so that a full bag never holds up a frame.
+    static constexpr size_t FIRST_ROWS = 8;
+    static constexpr size_t MORE_ROWS = 12;
+
     explicit GearDialog(PlayerData& player, QWidget* parent = nullptr);
     ~GearDialog() override;
 
@@ -57,6 +63,8 @@ class GearDialog : public QWidget {
     Button* back_button() const { return _back; }
     Button* close_button() const { return _close; }
     int renders() const { return _renders; }
+    // Rows of the current list still to be built at the next frames.
+    bool building() const { return !_queued_rows.empty(); }
     // The comparison boxes still open, oldest first.
     std::vector<GearCompareBox*> boxes() const;
 
@@ -95,6 +103,8 @@ class GearDialog : public QWidget {
     void _add(QWidget* w);
     TextLabel* _line(const QString& text, int size, const QColor& color);
     Button* _button(const RowAction& action);
+    // A line of a row's texts.
+    static TextLabel* _row_text(const QString& text, int size, const QColor& color);
     // A row tinted by its rarity, with its icon and an empty column for its texts.
     StylePanel* _row_frame(const std::string& name, int64_t rarity, QWidget* icon,
                            QVBoxLayout*& texts);
@@ -104,14 +114,21 @@ class GearDialog : public QWidget {
     QWidget* _item_row(const Record& item, std::vector<RowAction> actions);
     QWidget* _rune_row(const Record& rune, std::vector<RowAction> actions);
     void _sort_row();
+    // A row of an item (rune) of the list, built by uid with the render or at a next frame.
+    void _queue_row(bool rune, std::string uid, std::vector<RowAction> actions);
+    void _build_rows(size_t count);
     // The button that recycles the free three-star items (runes) in two presses.
     void _bulk_recycle_button(bool runes);
     void _set_title(const QString& text);
     void _press_pending(const std::string& key, const std::function<void()>& act);
 
     // The free three-star items (runes) now, in list order, and what recycling them gives.
-    std::vector<std::string> _free_items3() const;
-    std::vector<std::string> _free_runes3() const;
+    struct FreeSet {
+        std::vector<std::string> uids;
+        int64_t gold = 0;
+        bool operator==(const FreeSet&) const = default;
+    };
+    FreeSet _free3(bool runes) const;
 
     // The actions (each awaits PlayerData; none guards against a second press).
     QCoro::Task<void> _lock(std::string uid, bool locked, bool rune);
@@ -131,8 +148,15 @@ class GearDialog : public QWidget {
     std::vector<GearView> _history;
     std::string _pending;
     // The free three-star sets of the last render, which the second press must find again.
-    std::vector<std::string> _shown_items3;
-    std::vector<std::string> _shown_runes3;
+    FreeSet _shown_items3;
+    FreeSet _shown_runes3;
+    struct QueuedRow {
+        bool rune = false;
+        std::string uid;
+        std::vector<RowAction> actions;
+    };
+    std::deque<QueuedRow> _queued_rows;
+    int _build = 0;  // bumped by every render and change: a batch of another build stops
     bool _render_queued = false;
     int _renders = 0;
     // Bumped by close() and every entry operation: a comparison answered for an older one

@@ -63,6 +63,7 @@ QImage OutlinedText::_outline_picture(const QTextLayout& text, QSize pixels, qre
 
 void OutlinedText::_invalidate() {
     _cached.reset();
+    _cached_before.reset();
     _unwrapped.reset();
     _picture = QImage();
     _picture_width = -1.0;
@@ -117,6 +118,9 @@ double OutlinedText::padding() const {
 const OutlinedText::Layout& OutlinedText::_layout(double width) const {
     if (!_wrap) return _natural();
     const double inner = std::max(1.0, width - 2.0 * padding());
+    // Layouts ask for two widths in turn (the natural one, then the one they give): both stay.
+    if (_cached && _cached->width == inner) return *_cached;
+    std::swap(_cached, _cached_before);
     if (!_cached || _cached->width != inner) _cached = _make(true, inner);
     return *_cached;
 }

@@ -69,6 +69,7 @@ class OutlinedText {
     Qt::Alignment _alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // The last layouts and the last rendering, kept for the next call at the same width.
     mutable std::shared_ptr<Layout> _cached;
+    mutable std::shared_ptr<Layout> _cached_before;  // the width asked for before the last one
     mutable std::shared_ptr<Layout> _unwrapped;
     mutable QImage _picture;
     mutable double _picture_width = -1.0;

@@ -80,11 +80,15 @@ struct GearDialogFixture {
                       {"items", b["items"]}, {"runes", b["runes"]}};
     }
 
-    // What was queued for the end of the frame.
+    // What was queued for the end of the frame, and the frames that build the rest of a list.
     void frame() {
+        for (int i = 0; i < 100; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            if (!dialog->building()) break;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Runs the event loop until pred holds (two seconds at most).
@@ -137,11 +141,15 @@ struct GearDialogFixture {
     // The object names of the list's rows of a kind ("item_" or "rune_"), top to bottom.
     QStringList rows(const QString& prefix) const {
         QStringList out;
-        QLayout* lines = dialog->list() ? dialog->list()->layout() : nullptr;
-        for (int i = 0; lines && i < lines->count(); ++i) {
-            QWidget* w = lines->itemAt(i)->widget();
-            if (w && w->objectName().startsWith(prefix)) out << w->objectName().mid(prefix.size());
-        }
+        std::function<void(QLayout*)> walk = [&](QLayout* lines) {
+            for (int i = 0; lines && i < lines->count(); ++i) {
+                QWidget* w = lines->itemAt(i)->widget();
+                if (!w) continue;
+                if (w->objectName() == QLatin1String("rows")) walk(w->layout());  // a batch of rows
+                if (w->objectName().startsWith(prefix)) out << w->objectName().mid(prefix.size());
+            }
+        };
+        walk(dialog->list() ? dialog->list()->layout() : nullptr);
         return out;
     }
     void screenshot(const std::string& name) {

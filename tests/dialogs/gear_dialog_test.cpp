@@ -165,6 +165,22 @@ TEST(GearDialogInventory, SecondPressAfterAChangeConfirmsTheNewSetFirst) {
     EXPECT_TRUE(f.player().find_item("i2").empty());
 }
 
+TEST(GearDialogInventory, SecondPressAfterAnUpgradeConfirmsTheNewGoldFirst) {
+    GearDialogFixture f;
+    f.bag();
+    f.dialog->open_inventory();
+    f.click("recycle_items3");
+    for (Record& item : f.player().items)
+        if (get_string(item, "uid") == "i1") item["level"] = 1;
+    Q_EMIT f.player().changed();
+    f.press("recycle_items3");
+    f.frame();
+    EXPECT_EQ(f.player().items.size(), 6u);
+    EXPECT_EQ(f.text_of("recycle_items3"), "Confirmer : recycler 2 pièces ★3 (+500 or)");
+    f.click("recycle_items3");
+    EXPECT_EQ(f.player().gold, 1500);
+}
+
 TEST(GearDialogInventory, RunesTabActionsAndTwoPressRuneRecycling) {
     GearDialogFixture f;
     f.bag();
@@ -213,6 +229,15 @@ TEST(GearDialogInventory, EmptyBag) {
     f.dialog->open_pick(QStringLiteral("brann"), QStringLiteral("talisman"));
     EXPECT_EQ(f.dialog->title(), "Talisman de Brann");
     EXPECT_EQ(f.lines(), QStringList({"Aucune pièce de ce type. Gagne-en dans la Tour d'Ardanel et au raid de guilde."}));
+    // A title too long for the head row is cut.
+    const QString long_id = QString(300, QChar('x'));
+    f.dialog->open_pick(long_id, QStringLiteral("arme"));
+    f.frame();
+    EXPECT_EQ(f.dialog->title(), "Arme de " + long_id);
+    auto* title = f.dialog->findChild<TextLabel*>(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral("…")));
+    EXPECT_LT(title->text().size(), f.dialog->title().size());
 }
 
 // ---- Rendering ------------------------------------------------------------------------------
@@ -233,6 +258,10 @@ TEST(GearDialogRendering, ChangesRenderOnceAtTheEndOfTheFrameAndOnlyWhileShown) 
     EXPECT_EQ(f.dialog->renders(), after_open + 1);
     // The view and history stay until the next entry operation.
     EXPECT_EQ(f.dialog->view().mode, "inventory");
+    // The page follows its parent's size.
+    f.window.resize(900, 700);
+    f.frame();
+    EXPECT_EQ(f.dialog->geometry(), QRect(0, 0, 900, 700));
     // The dark layer takes presses and closes nothing.
     f.dialog->open_inventory();
     QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(5, 5));
