@@ -4,6 +4,9 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
 
 #include "core/packaged_files.h"
 #include "core/rng.h"
@@ -61,6 +64,40 @@ Tint _lerp(const Tint& a, const Tint& b, double t) {
 
 Tint _times(const QColor& c, double f) {
     return {c.redF() * f, c.greenF() * f, c.blueF() * f, 1.0};
+}
+
+// Antialiased shapes cost a good share of a frame when eight fighters draw them: the shadow, the
+// shield ring (its pulse in whole units) and the bars are drawn once per size and blitted.
+struct SpriteKey {
+    int kind, a, b;
+    qreal ratio;
+    QRgb color = 0;
+    bool operator<(const SpriteKey& o) const {
+        return std::tie(kind, a, b, ratio, color) < std::tie(o.kind, o.a, o.b, o.ratio, o.color);
+    }
+};
+
+const QImage& _sprite(const SpriteKey& key, QSizeF size,
+                      const std::function<void(QPainter&)>& draw) {
+    static std::map<SpriteKey, QImage> sprites;
+    auto it = sprites.find(key);
+    if (it != sprites.end()) return it->second;
+    if (sprites.size() > 256) sprites.clear();  // sizes of fights long gone
+    QImage img(
+        QSize(int(std::ceil(size.width() * key.ratio)), int(std::ceil(size.height() * key.ratio))),
+        QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(key.ratio);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+    }
+    return sprites.emplace(key, std::move(img)).first->second;
+}
+
+qreal _ratio(const QPainter& p) {
+    return p.device() ? p.device()->devicePixelRatioF() : 1.0;
 }
 
 }  // namespace
@@ -607,9 +644,14 @@ void BattleActor::paint_body(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The shadow under the feet.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 128));
-    painter.drawEllipse(QPointF(w / 2, 0.93 * s), 0.3 * s, 0.09 * s);
+    const double rx = 0.3 * s, ry = 0.09 * s;
+    const QImage& shadow =
+        _sprite({0, side(), 0, _ratio(painter)}, QSizeF(2 * rx + 2, 2 * ry + 2), [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 128));
+            p.drawEllipse(QPointF(rx + 1, ry + 1), rx, ry);
+        });
+    painter.drawImage(QPointF(w / 2 - rx - 1, 0.93 * s - ry - 1), shadow);
 
     // Awakening marks.
     const int marks = awakening_marks();
@@ -627,10 +669,15 @@ void BattleActor::paint_body(QPainter& painter) const {
     // The shield ring under the figure.
     const double ring = shield_radius();
     if (ring > 0) {
-        const QPointF c = center() - _pos;
-        painter.setBrush(at_alpha(UIKit::COL_SHIELD, 0.08));
-        painter.setPen(QPen(at_alpha(UIKit::COL_SHIELD, 0.55), 3));
-        painter.drawEllipse(c, ring, ring);
+        const int r = int(std::lround(ring));
+        const double half = r + 3;
+        const QImage& sprite =
+            _sprite({1, r, 0, _ratio(painter)}, QSizeF(2 * half, 2 * half), [&](QPainter& p) {
+                p.setBrush(at_alpha(UIKit::COL_SHIELD, 0.08));
+                p.setPen(QPen(at_alpha(UIKit::COL_SHIELD, 0.55), 3));
+                p.drawEllipse(QPointF(half, half), r, r);
+            });
+        painter.drawImage(center() - _pos - QPointF(half, half), sprite);
     }
 
     _paint_figure(painter);
@@ -649,18 +696,29 @@ void BattleActor::paint_body(QPainter& painter) const {
 
     const double bar_w = std::min(w - 20, 130.0);
     const double bar_x = (w - bar_w) / 2;
+    // The rail and the full fill are drawn once per size and colour; the fill shows its left part.
     auto bar = [&](double y, double h, double frac, const QColor& fill) {
+        const qreal ratio = _ratio(painter);
+        const QSizeF size(bar_w, h);
+        const int wide = int(std::lround(bar_w));
+        const QImage& rail = _sprite({2, wide, int(h), ratio}, size, [&](QPainter& p) {
+            p.setPen(QPen(UIKit::INK, 1.5));
+            p.setBrush(at_alpha(UIKit::INK, 0.85));
+            p.drawRoundedRect(QRectF(0.75, 0.75, bar_w - 1.5, h - 1.5), h / 2, h / 2);
+        });
+        const QImage& full = _sprite({3, wide, int(h), ratio, fill.rgba()}, size, [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            const double inner = h - 2;
+            p.drawRoundedRect(QRectF(1, 1, bar_w - 2, inner), inner / 2, inner / 2);
+        });
         painter.save();
         painter.setOpacity(painter.opacity() * _bars_opacity);
-        painter.setPen(QPen(UIKit::INK, 1.5));
-        painter.setBrush(at_alpha(UIKit::INK, 0.85));
-        painter.drawRoundedRect(QRectF(bar_x, y, bar_w, h), h / 2, h / 2);
+        painter.drawImage(QPointF(bar_x, y), rail);
         if (frac > 0) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            const double inner = h - 2;
-            painter.drawRoundedRect(QRectF(bar_x + 1, y + 1, (bar_w - 2) * frac, inner), inner / 2,
-                                    inner / 2);
+            const double shown = 1 + (bar_w - 2) * frac;
+            painter.drawImage(QRectF(bar_x, y, shown, h), full,
+                              QRectF(0, 0, shown * ratio, h * ratio));
         }
         painter.restore();
     };

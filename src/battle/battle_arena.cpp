@@ -107,9 +107,10 @@ void BattleArena::paint(QPainter& painter, const QRectF& rect) const {
             .arg(environment, left_color.name(QColor::HexArgb), right_color.name(QColor::HexArgb));
     if (key != _ground_key || _ground.isNull()) {
         const QSize pixels(int(std::ceil(w * ratio)), int(std::ceil(h * ratio)));
-        _ground = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // Opaque, so that each frame copies it instead of blending it.
+        _ground = QImage(pixels, QImage::Format_RGB32);
         _ground.setDevicePixelRatio(ratio);
-        _ground.fill(Qt::transparent);
+        _ground.fill(Qt::black);
         QPainter g(&_ground);
         g.setRenderHint(QPainter::SmoothPixmapTransform);
         g.setRenderHint(QPainter::Antialiasing);
