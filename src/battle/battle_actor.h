@@ -170,6 +170,7 @@ class BattleActor {
     QString _name;
     std::shared_ptr<OutlinedText> _name_text;
     std::shared_ptr<OutlinedText> _status_label;
+    std::shared_ptr<OutlinedText> _initial;  // the disc's letter, without any art
     QColor _element_color;
     int _awakening = 0;
 
@@ -204,6 +205,8 @@ class BattleActor {
     std::vector<FloatingText> _floats;
     // The figure drawn at its drawn size for an animated tint, reused frame after frame.
     mutable QImage _scratch;
+    mutable QImage _tinted;
+    mutable bool _tinted_settled = false;
 };
 
 }  // namespace ardanel

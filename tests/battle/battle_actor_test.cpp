@@ -10,6 +10,7 @@
 #include "battle_fixture.h"
 #include "core/rng.h"
 #include "engine/picture_cache.h"
+#include "support/test_output.h"
 #include "ui/ui_kit.h"
 
 namespace ardanel {
@@ -77,7 +78,7 @@ TEST(BattleActor, ChoosesItsArtFromBossNamesPaintingsStripsAndRoles) {
 TEST(BattleActor, WithoutAnyArtShowsADiscInItsElementColour) {
     BattleArtWorld world(/*role_strips=*/false);
     BattleActor a;
-    a.setup(battle_unit("tst_none", "Zélie", "Tank", 500, 0, "Eau"), true, 3);
+    a.setup(battle_unit("tst_none", "Zélie", "Tank", 500, 0, "Eau"), false, 3);
     EXPECT_TRUE(a.shows_disc());
     a.set_position({10, 80});
     QImage img(200, 260, QImage::Format_ARGB32_Premultiplied);
@@ -86,6 +87,7 @@ TEST(BattleActor, WithoutAnyArtShowsADiscInItsElementColour) {
         QPainter p(&img);
         a.paint(p);
     }
+    img.save(QString::fromStdString(testing::screenshot_path("actor_disc").string()));
     // The disc's edge, between its ink ring and the initial, is the element colour.
     const QColor eau = UIKit::ELEMENT_COLORS.at("Eau");
     const QPointF square = a.position() + a.home();
