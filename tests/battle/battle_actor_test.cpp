@@ -177,6 +177,51 @@ TEST(BattleActor, AStrongAttackGrowsTheFigureUnlessItIsARig) {
     }
 }
 
+TEST(BattleActor, LungesHopSwoopAndRecoilByFamily) {
+    BattleArtWorld world;
+    struct Case {
+        const char* what;
+        Record unit;
+        bool player;
+        double at;       // seconds after the wind-up
+        QPointF offset;  // in units of the lunge vector (x) and of absolute units (y)
+    };
+    // The target lies 500 units to the left of an enemy, to the right of a hero.
+    const Case cases[] = {
+        {"a wolf's hop at its top", battle_unit("loup"), false, 0.07, {0.5, -26}},
+        {"a wolf lands on the vector", battle_unit("loup"), false, 0.14, {1.0, 0}},
+        {"a flyer swoops above the vector", battle_unit("faucon"), false, 0.14, {1.0, -12}},
+        {"others go straight", battle_unit("tst_painted"), true, 0.14, {1.0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleActor a;
+        a.setup(c.unit, c.player, 4);
+        const double dir = c.player ? 1.0 : -1.0;
+        a.play_attack(a.center() + QPointF(500 * dir, 0));
+        run(a, a.attack_impact_delay() - 0.14 + c.at, 1e-3);
+        EXPECT_NEAR(a.offset().x(), 500 * dir * 0.4 * c.offset.x(), 1e-6);
+        EXPECT_NEAR(a.offset().y(), c.offset.y(), 1e-6);
+    }
+    // A recoil steps 8 units away from the foes, then 4 toward them, then home.
+    for (bool player : {true, false}) {
+        BattleActor a;
+        a.setup(battle_unit("tst_painted"), player, 4);
+        const double toward = player ? 1.0 : -1.0;
+        a.play_hurt();
+        EXPECT_EQ(a.pose(), BattleActor::F_HURT);
+        run(a, 0.06, 1e-3);
+        EXPECT_NEAR(a.offset().x(), -8 * toward, 1e-6);
+        run(a, 0.06, 1e-3);
+        EXPECT_NEAR(a.offset().x(), 4 * toward, 1e-6);
+        run(a, 0.06, 1e-3);
+        EXPECT_NEAR(a.offset().x(), 0, 1e-6);
+        EXPECT_TRUE(a.busy());  // the red still fades
+        run(a, 0.12 + 1e-6, 1e-3);
+        EXPECT_FALSE(a.busy());
+    }
+}
+
 TEST(BattleActor, IdleCyclesByFamily) {
     BattleArtWorld world;
     ScopedVisuals visuals(true, true, true);
