@@ -694,7 +694,11 @@ void BattleActor::paint_body(QPainter& painter) const {
         painter.drawImage(center() - _pos - QPointF(half, half), sprite);
     }
 
+    // The figure's pictures are smoothly sampled; their edges fade out inside their own
+    // transparent margins, so the costly antialiased image path is not needed.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     _paint_figure(painter);
+    painter.setRenderHint(QPainter::Antialiasing);
 
     // Name, bars, status text and icons, placed by the look.
     const bool above = _illustrated;
