@@ -101,6 +101,8 @@ class BattleActor {
 
     // What the actor shows, for the field and its tests.
     const QString& art_id() const { return _art_id; }
+    // The name shown under or over the figure, always as plain text.
+    const QString& name() const { return _name; }
     // Empty for the player's side: only enemies move as creatures.
     const QString& creature() const { return _creature; }
     bool illustrated() const { return _illustrated; }

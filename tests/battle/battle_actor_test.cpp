@@ -97,6 +97,32 @@ TEST(BattleActor, WithoutAnyArtShowsADiscInItsElementColour) {
     EXPECT_EQ(at.rgb(), eau.rgb());
 }
 
+TEST(BattleActor, UnitRecordsOfAnyShapeBuildAFighter) {
+    BattleArtWorld world;
+    const Record cases[] = {
+        Record(),
+        Record("Loup"),
+        Record::array({1, 2}),
+        Record{{"id", 5}, {"name", Record::array()}, {"stats", "beaucoup"}, {"awakening", "6"}},
+        Record{{"id", "tst_five"}, {"name", "<img src=x>"}, {"stats", {{"hp", -40}}}},
+    };
+    for (const Record& unit : cases) {
+        SCOPED_TRACE(unit.dump());
+        BattleActor a;
+        a.setup(unit, false, 4);
+        a.advance(FRAME);
+        QImage img(300, 300, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        a.paint(p);
+        EXPECT_EQ(a.awakening_marks(), 0);
+        EXPECT_EQ(a.hp_fraction(), 0.0);  // no starting health: an empty bar
+    }
+    // A name that looks like markup stays the text it is.
+    BattleActor a;
+    a.setup(battle_unit("tst_five", "<img src=x>"), true, 4);
+    EXPECT_EQ(a.name(), "<img src=x>");
+}
+
 TEST(BattleActor, ShortStripsShowFrameFourOrTwoElseTheirLastWholeFrame) {
     struct Case {
         int frames, pose, shown;
