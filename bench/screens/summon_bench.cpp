@@ -1,6 +1,8 @@
 // The summoning reveal's drawing: one frame of the portal at 1280 × 720 with its 60 motes, rings
 // and glow (goal: under 4 ms), one frame of each signature emblem (under 2 ms), and ten result
-// cards laid out and drawn with their bursts (under 16 ms).
+// cards laid out and drawn with their bursts (under 16 ms). Read the CPU column: Qt's raster
+// engine hands the blending of long span runs to its thread pool, so the wall time of a frame
+// on a busy machine includes waits for the pool's threads.
 #include <benchmark/benchmark.h>
 
 #include <QGridLayout>
@@ -95,3 +97,4 @@ BENCHMARK(TenCardsWithBursts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ardanel
+

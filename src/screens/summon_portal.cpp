@@ -184,20 +184,15 @@ void PortalArt::paint(QPainter& p, QSizeF size, const QColor& camp_color, bool f
     auto op = [&](double a) { p.setOpacity(std::clamp(a, 0.0, 1.0) * opacity); };
 
     // Glow.
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    op(0.02 + 0.03 * pw);
-    for (int k = 0; k < 10; ++k) {
-        const double rad = base * (1.4 - 0.11 * k) * (0.6 + 0.5 * pw);
-        p.drawEllipse(c, rad, rad);
+    {
+        std::vector<double> radii;
+        for (int k = 0; k < 10; ++k) radii.push_back(base * (1.4 - 0.11 * k) * (0.6 + 0.5 * pw));
+        paint_stacked_discs(p, c, std::move(radii), color, opacity * (0.02 + 0.03 * pw));
     }
 
     // Rings, squashed to 90 % of their height.
     const double a = 0.25 + 0.6 * pw;
     const QColor tick_color = lightened(color, 0.3);
-    p.save();
-    p.translate(c);
-    p.scale(1.0, 0.9);
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 3; ++i) {
         const double rad = base * (0.55 + 0.22 * i) * (0.8 + 0.25 * charge);
@@ -205,18 +200,20 @@ void PortalArt::paint(QPainter& p, QSizeF size, const QColor& camp_color, bool f
         const double turn = dir * clock * (0.6 + 0.35 * i) * (1 + 3 * charge);
         p.setPen(QPen(color, 2));
         op(a / 2);
-        p.drawEllipse(QPointF(), rad, rad);
-        p.setPen(QPen(tick_color, 3, Qt::SolidLine, Qt::FlatCap));
-        op(a);
+        p.drawEllipse(c, rad, rad * 0.9);
         const int ticks = 12 + 6 * i;
         const double out = 10 + 2 * i;
+        std::vector<QLineF> lines;
+        lines.reserve(size_t(ticks));
         for (int k = 0; k < ticks; ++k) {
             const double ang = turn + k * 2 * PI / ticks;
-            const QPointF d(std::cos(ang), std::sin(ang));
-            p.drawLine(d * rad, d * (rad + out));
+            const QPointF d(std::cos(ang), 0.9 * std::sin(ang));
+            lines.emplace_back(c + d * rad, c + d * (rad + out));
         }
+        p.setPen(QPen(tick_color, 3, Qt::SolidLine, Qt::FlatCap));
+        op(a);
+        p.drawLines(lines.data(), int(lines.size()));
     }
-    p.restore();
 
     // Camp sign.
     if (camp_color == UIKit::CAMP_COLORS.at(QStringLiteral("Ombre"))) {

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -118,15 +120,41 @@ SignatureShapes signature_shapes(const QString& id, QSizeF size, double t, bool 
     return s;
 }
 
+void paint_stacked_discs(QPainter& p, QPointF centre, std::vector<double> radii,
+                         const QColor& color, double alpha) {
+    std::erase_if(radii, [](double r) { return !(r > 0.0); });
+    if (radii.empty() || alpha <= 0.0) return;
+    std::sort(radii.begin(), radii.end());
+    const double outer = radii.back();
+    const double a = std::clamp(alpha, 0.0, 1.0);
+    QRadialGradient g(centre, outer);
+    const size_t n = radii.size();
+    double inner = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        // Between radii[i-1] and radii[i], n - i discs lie over each other.
+        QColor c = color;
+        c.setAlphaF(float(color.alphaF() * (1.0 - std::pow(1.0 - a, double(n - i)))));
+        // inner and the ring's outer edge, as fractions of the outer radius.
+        g.setColorAt(inner, c);
+        g.setColorAt(std::max(inner, radii[i] / outer - 1e-4), c);
+        inner = radii[i] / outer;
+    }
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(centre, outer, outer);
+    p.restore();
+}
+
 void paint_signature(QPainter& p, const SignatureShapes& s, double opacity) {
     if (s.empty()) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(s.color);
-    for (const SignatureShapes::Disc& d : s.glow) {
-        p.setOpacity(opacity * d.opacity);
-        p.drawEllipse(d.centre, d.radius, d.radius);
+    {
+        std::vector<double> radii;
+        for (const SignatureShapes::Disc& d : s.glow) radii.push_back(d.radius);
+        paint_stacked_discs(p, s.centre, radii, s.color, opacity * s.glow.front().opacity);
     }
     p.setBrush(Qt::NoBrush);
     for (const SignatureShapes::Stroke& st : s.strokes) {

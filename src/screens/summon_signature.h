@@ -81,6 +81,11 @@ class SummonSignature : public QWidget {
     Ticker* _ticker = nullptr;
 };
 
+// Paints concentric discs of one colour, each at opacity `alpha`, in one pass: a radial gradient
+// in hard steps where each ring takes the opacity of the discs stacked over it. radii: any order.
+void paint_stacked_discs(QPainter& painter, QPointF centre, std::vector<double> radii,
+                         const QColor& color, double alpha);
+
 // Paints shapes with `painter` at an extra opacity.
 void paint_signature(class QPainter& painter, const SignatureShapes& shapes, double opacity = 1.0);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 #include "engine/colors.h"
@@ -341,6 +342,40 @@ TEST(SummonSignatureTest, ClockRunsOnlyWithMotionAndConfigureRestartsIt) {
         ScopedSwitches off(true, true, false);
         f.seconds(1.0);
         EXPECT_EQ(emblem->clock(), 0.0);
+    }
+}
+
+}  // namespace
+}  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+// The glow's single pass matches the discs painted one over another.
+TEST(SummonSignatureTest, StackedDiscsMatchDiscsPaintedOneByOne) {
+    const QColor color(0xae, 0x8d, 0xcb);
+    const std::vector<double> radii = {90, 78, 66, 54, 42, 30};
+    QImage one(200, 200, QImage::Format_ARGB32_Premultiplied);
+    QImage many = one;
+    one.fill(Qt::black);
+    many.fill(Qt::black);
+    {
+        QPainter p(&one);
+        paint_stacked_discs(p, QPointF(100, 100), radii, color, 0.2);
+    }
+    {
+        QPainter p(&many);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.setOpacity(0.2);
+        for (double r : radii) p.drawEllipse(QPointF(100, 100), r, r);
+    }
+    for (int x : {100, 110, 125, 140, 150, 160, 165, 175, 185}) {
+        const QColor a = one.pixelColor(x, 100);
+        const QColor b = many.pixelColor(x, 100);
+        EXPECT_NEAR(a.red(), b.red(), 3) << x << " " << a.red() << "/" << b.red();
+        EXPECT_NEAR(a.green(), b.green(), 3) << x;
+        EXPECT_NEAR(a.blue(), b.blue(), 3) << x;
     }
 }
 
