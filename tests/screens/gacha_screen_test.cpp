@@ -570,3 +570,47 @@ TEST(GachaOnline, EmptyOrBrokenAnswersReEnableTheButtons) {
 
 }  // namespace
 }  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+// Leaving the screen during a reveal stops nothing: the cards are laid out on the hidden screen.
+TEST(GachaReveal, LeavingTheScreenDuringTheRevealLetsItEnd) {
+    GachaFixture f;
+    f.open();
+    f.player().gems = 3000;
+    Q_EMIT f.player().changed();
+    f.click(f.button("pull_10"));
+    f.seconds(0.5);
+    ASSERT_TRUE(f.gacha->portal()->playing());
+    f.screen()->show_screen(QStringLiteral("home"));
+    EXPECT_FALSE(f.gacha->isVisible());
+    f.seconds(8.0);
+    EXPECT_FALSE(f.gacha->revealing());
+    EXPECT_EQ(f.gacha->card_count(), 10);
+    f.screen()->show_screen(QStringLiteral("gacha"));
+    f.frames(2);
+    EXPECT_FALSE(f.gacha->portal()->isVisible());
+    EXPECT_TRUE(f.button("pull_10")->isEnabled());
+}
+
+TEST(GachaReveal, TallWindowPortalAndOverlays) {
+    GachaFixture f;
+    f.open(720, 1280);
+    EXPECT_FALSE(f.gacha->landscape());
+    f.player().gems = 3000;
+    Q_EMIT f.player().changed();
+    f.click(f.button("pull_10"));
+    f.seconds(1.0);
+    f.screenshot("gacha_portal_charging_720x1280");
+    f.finish_reveal();
+    for (const char* o : {"overlay_Taux", "overlay_Historique", "overlay_Collection"}) {
+        f.click(f.button(o));
+        EXPECT_TRUE(f.gacha->overlay()->isVisible());
+        f.screenshot(std::string("gacha_") + o + "_720x1280");
+        f.click(f.gacha->overlay()->findChild<Button*>(QStringLiteral("close")));
+    }
+}
+
+}  // namespace
+}  // namespace ardanel
