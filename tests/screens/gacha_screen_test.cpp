@@ -125,10 +125,14 @@ struct GachaFixture : ShellFixture {
     Button* button(const char* name) { return find<Button>(gacha, QString::fromUtf8(name)); }
     // Gives the gems, then presses the multi pull.
     void beginner_pull(qint64 gems) {
+        press_pull(gems);
+        finish_reveal();
+    }
+    // Gives the gems and presses the multi pull, without waiting for the reveal.
+    void press_pull(qint64 gems) {
         player().gems = gems;
         Q_EMIT player().changed();
         click(button("pull_10"));
-        finish_reveal();
     }
     // Frames until the pull under way has laid out its last card (at most 30 s).
     void finish_reveal() {
@@ -363,9 +367,7 @@ PopEffect* pop_of(GachaFixture& f, int i) {
 TEST(GachaReveal, PortalThenCardsOneEveryGapWithBursts) {
     GachaFixture f;
     f.open();
-    f.player().gems = 3000;
-    Q_EMIT f.player().changed();
-    f.click(f.button("pull_10"));
+    f.press_pull(3000);
     f.frames(3);
     EXPECT_TRUE(f.gacha->portal()->isVisible());
     EXPECT_TRUE(f.gacha->revealing());
@@ -397,9 +399,7 @@ TEST(GachaReveal, SwitchesOffMeanNoBurstAndNoGrowth) {
     f.open();
     VisualSwitch particles("particles", false);
     VisualSwitch motion("motion", false);
-    f.player().gems = 3000;
-    Q_EMIT f.player().changed();
-    f.click(f.button("pull_10"));
+    f.press_pull(3000);
     until_cards(f);
     f.frames(1);
     ASSERT_NE(pop_of(f, 0), nullptr);
@@ -578,9 +578,7 @@ namespace {
 TEST(GachaReveal, LeavingTheScreenDuringTheRevealLetsItEnd) {
     GachaFixture f;
     f.open();
-    f.player().gems = 3000;
-    Q_EMIT f.player().changed();
-    f.click(f.button("pull_10"));
+    f.press_pull(3000);
     f.seconds(0.5);
     ASSERT_TRUE(f.gacha->portal()->playing());
     f.screen()->show_screen(QStringLiteral("home"));
@@ -598,9 +596,7 @@ TEST(GachaReveal, TallWindowPortalAndOverlays) {
     GachaFixture f;
     f.open(720, 1280);
     EXPECT_FALSE(f.gacha->landscape());
-    f.player().gems = 3000;
-    Q_EMIT f.player().changed();
-    f.click(f.button("pull_10"));
+    f.press_pull(3000);
     f.seconds(1.0);
     f.screenshot("gacha_portal_charging_720x1280");
     f.finish_reveal();
