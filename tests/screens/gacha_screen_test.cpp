@@ -6,6 +6,7 @@
 
 #include <QTextDocument>
 
+#include "core/packaged_files.h"
 #include "engine/text_label.h"
 #include "rules/gacha_config.h"
 #include "rules/gacha_system.h"
@@ -606,6 +607,44 @@ TEST(GachaReveal, TallWindowPortalAndOverlays) {
         f.screenshot(std::string("gacha_") + o + "_720x1280");
         f.click(f.gacha->overlay()->findChild<Button*>(QStringLiteral("close")));
     }
+}
+
+}  // namespace
+}  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+// A content pack whose catalogue lacks the banner "voile": that tab shows its caption and no
+// hero, its pulls stay closed and the preview falls back to the "featured" banner's hero.
+TEST(GachaReveal, ACatalogueWithoutABannerKeepsItsPullsClosed) {
+    Record heroes = parse_json(*PackagedFiles::read("data/heroes.json"));
+    Record kept = Record::array();
+    for (const Record& b : heroes["banners"]) {
+        if (get_string(b, "id") != "voile") kept.push_back(b);
+    }
+    heroes["banners"] = kept;
+    GachaFixture f(false, {{"data/heroes.json", dump_json(heroes)}});
+    f.open();
+    f.player().gems = 5000;
+    f.player().tickets = 20;
+    Q_EMIT f.player().changed();
+    f.click(f.button("tab_voile"));
+    EXPECT_EQ(f.gacha->banner(), "voile");
+    EXPECT_FALSE(f.button("pull_1")->isEnabled());
+    EXPECT_FALSE(f.button("pull_10")->isEnabled());
+    QWidget* panel = f.find<QWidget>(f.gacha, QStringLiteral("panel_voile"));
+    ASSERT_NE(panel, nullptr);
+    const QList<TextLabel*> lines =
+        panel->findChildren<TextLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0]->text(), QStringLiteral("Murmures du Voile"));
+    EXPECT_EQ(f.gacha->preview_figure()->hero(), QStringLiteral("aurelion"));
+    f.click(f.button("pull_10"));
+    f.frames(3);
+    EXPECT_FALSE(f.gacha->revealing());
+    EXPECT_EQ(f.player().gems, 5000);
+    f.screenshot("gacha_missing_banner_1280x720");
 }
 
 }  // namespace
