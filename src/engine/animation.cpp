@@ -61,9 +61,13 @@ class TweenStep final : public Step {
 
 class WaitStep final : public Step {
   public:
-    explicit WaitStep(double seconds) : _left(std::max(0.0, seconds)) {}
+    WaitStep(double seconds, const bool* cut) : _left(std::max(0.0, seconds)), _cut(cut) {}
     double advance(double dt) override {
         if (_done) return dt;
+        if (_cut && *_cut) {
+            _done = true;
+            return dt;
+        }
         _left -= dt;
         if (_left > END_TOLERANCE) return -1.0;
         _done = true;
@@ -74,6 +78,7 @@ class WaitStep final : public Step {
 
   private:
     double _left;
+    const bool* _cut;
     bool _done = false;
 };
 
@@ -172,8 +177,8 @@ StepPtr tween_property(QObject* obj, const char* property, QVariant to, double s
         });
 }
 
-StepPtr wait_step(double seconds) {
-    return std::make_unique<WaitStep>(seconds);
+StepPtr wait_step(double seconds, const bool* cut) {
+    return std::make_unique<WaitStep>(seconds, cut);
 }
 StepPtr call(std::function<void()> fn) {
     return std::make_unique<CallStep>(std::move(fn));

@@ -37,8 +37,9 @@ StepPtr tween(double seconds, std::function<void(double)> apply,
 // colour) from its value when the tween starts to `to`; nothing happens once obj is gone.
 StepPtr tween_property(QObject* obj, const char* property, QVariant to, double seconds,
                        QEasingCurve easing = QEasingCurve::Linear);
-// A wait of `seconds`.
-StepPtr wait_step(double seconds);
+// A wait of `seconds`; with `cut`, it also ends at the first frame that finds *cut set (a tap
+// that skips one phase of a reveal). The flag must outlive the step.
+StepPtr wait_step(double seconds, const bool* cut = nullptr);
 // A call, made when the step is reached.
 StepPtr call(std::function<void()> fn);
 StepPtr sequence(std::vector<StepPtr> steps);

@@ -3,16 +3,29 @@
 #include "screens/gacha_screen.h"
 
 #include <QGridLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "engine/colors.h"
+#include "engine/flow_layout.h"
+#include "engine/frame_box.h"
+#include "engine/picture_cache.h"
+#include "engine/style_panel.h"
 #include "engine/text_label.h"
 #include "rules/gacha_config.h"
 #include "rules/gacha_system.h"
 #include "state/player_data.h"
 #include "ui/bar.h"
+#include "screens/card_burst.h"
+#include "screens/gacha_preview.h"
+#include "screens/summon_portal.h"
 #include "ui/button.h"
+#include "ui/camp_ornament.h"
+#include "ui/interior_art.h"
 #include "ui/ui_kit.h"
 
 namespace ardanel {
@@ -112,11 +125,9 @@ GachaScreen::GachaScreen(PlayerData& player, QWidget* parent)
 int GachaScreen::card_count() const { return _grid ? _grid->count() : 0; }
 
 void GachaScreen::_build() {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(8);
-
-    auto* top = new QHBoxLayout;
+    _shop_row = new QWidget(this);
+    auto* top = new QHBoxLayout(_shop_row);
+    top->setContentsMargins(0, 0, 0, 0);
     Button* shop = UIKit::small_button(QStringLiteral("Boutique"), [this] {
         _cancel_reset();
         Q_EMIT _player.open_shop_requested();
@@ -129,14 +140,13 @@ void GachaScreen::_build() {
     });
     top->addWidget(shop);
     top->addWidget(shard_shop);
-    top->addStretch(1);
-    _currency = new QWidget;
+    _currency = new QWidget(this);
     _currency->setLayout(new QHBoxLayout);
     _currency->layout()->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(_currency);
-    column->addLayout(top);
 
-    auto* tabs = new QHBoxLayout;
+    _tabs_row = new QWidget(this);
+    auto* tabs = new QHBoxLayout(_tabs_row);
+    tabs->setContentsMargins(0, 0, 0, 0);
     const std::pair<const char*, const char*> tab_list[] = {
         {"beginner", "Débutant"}, {"featured", "Aube dorée"}, {"voile", "Murmures du Voile"}};
     for (const auto& [key, caption] : tab_list) {
@@ -151,22 +161,26 @@ void GachaScreen::_build() {
         tabs->addWidget(b, 1);
         _tabs[k] = b;
     }
-    column->addLayout(tabs);
 
+    _banner_box = new QWidget(this);
+    auto* banners = new QVBoxLayout(_banner_box);
+    banners->setContentsMargins(0, 0, 0, 0);
     for (const QString& k : {QStringLiteral("beginner"), QStringLiteral("featured"),
                             QStringLiteral("voile")}) {
         QWidget* p = _banner_panel(k);
         p->setObjectName(QStringLiteral("panel_") + k);
         _panels[k] = p;
-        column->addWidget(p);
+        banners->addWidget(p);
     }
 
-    auto* pity = new QVBoxLayout;
+    _pity_box = new QWidget(this);
+    auto* pity = new QVBoxLayout(_pity_box);
+    pity->setContentsMargins(0, 0, 0, 0);
     pity->setSpacing(4);
     _pity_line = UIKit::label({}, 18, UIKit::COL_TEXT);
     _pity_line->setObjectName(QStringLiteral("pity_line"));
     _pity_bar = UIKit::bar(rarity_color(5), 14, GachaConfig::HARD_PITY);
-    _pity_hint = UIKit::label({}, 15, UIKit::COL_MUTED);
+    _pity_hint = UIKit::label({}, 15, UIKit::COL_MUTED, true);
     _pity_hint->setObjectName(QStringLiteral("pity_hint"));
     _pity_guarantee = UIKit::label({}, 16, UIKit::COL_TEXT);
     _pity_guarantee->setObjectName(QStringLiteral("pity_guarantee"));
@@ -174,25 +188,35 @@ void GachaScreen::_build() {
     pity->addWidget(_pity_bar);
     pity->addWidget(_pity_hint);
     pity->addWidget(_pity_guarantee);
-    column->addLayout(pity);
 
-    auto* results = new QWidget;
-    auto* results_col = new QVBoxLayout(results);
+    _results = UIKit::panel(UIKit::COL_PANEL);
+    _results->setParent(this);
+    _results->setObjectName(QStringLiteral("results_panel"));
+    InteriorArt::backdrop(_results, QStringLiteral("gacha"));
+    auto* results_col = new QVBoxLayout(_results);
+    results_col->setContentsMargins(0, 0, 0, 0);
     _grid_host = new QWidget;
     _grid = new QGridLayout(_grid_host);
+    _grid->setContentsMargins(0, 0, 0, 0);
     _grid->setSpacing(8);
     _grid_host->setObjectName(QStringLiteral("results_grid"));
-    results_col->addWidget(_grid_host, 0, Qt::AlignCenter);
+    results_col->addWidget(_grid_host, 1, Qt::AlignCenter);
     _preview = new QWidget;
     _preview->setObjectName(QStringLiteral("preview"));
     auto* preview_col = new QVBoxLayout(_preview);
+    preview_col->setContentsMargins(0, 0, 0, 0);
     preview_col->addStretch(1);
+    _preview_figure = new PreviewFigure(PREVIEW_SIDE);
+    _preview_figure->setObjectName(QStringLiteral("preview_figure"));
+    preview_col->addWidget(_preview_figure, 0, Qt::AlignHCenter);
     preview_col->addWidget(UIKit::label(QStringLiteral("Qui répondra à ton appel ?"), 16,
                                         UIKit::COL_MUTED, false, true));
+    preview_col->addStretch(1);
     results_col->addWidget(_preview, 1);
-    column->addWidget(results, 1);
 
-    auto* pulls = new QHBoxLayout;
+    _pull_row = new QWidget(this);
+    auto* pulls = new QHBoxLayout(_pull_row);
+    pulls->setContentsMargins(0, 0, 0, 0);
     _pull_1 = UIKit::big_button([this] {
         _cancel_reset();
         _summon(1);
@@ -206,10 +230,10 @@ void GachaScreen::_build() {
     UIKit::style_button(_pull_10, UIKit::ACCENT);
     pulls->addWidget(_pull_1, 1);
     pulls->addWidget(_pull_10, 1);
-    column->addLayout(pulls);
 
-    auto* small = new QHBoxLayout;
-    small->addStretch(1);
+    _small_row = new QWidget(this);
+    auto* small = new FlowLayout(_small_row, 8, 8);
+    small->setContentsMargins(0, 0, 0, 0);
     _gems_button = UIKit::small_button(QStringLiteral("+1 600 gemmes (test)"), [this] {
         _cancel_reset();
         _test_gems();
@@ -239,19 +263,126 @@ void GachaScreen::_build() {
     }
     small->addWidget(_gems_button);
     small->addWidget(_reset_button);
-    small->addStretch(1);
-    column->addLayout(small);
+    _arrange(width() >= height());
+    _bursts = new BurstLayer(this);
+    _bursts->setObjectName(QStringLiteral("card_bursts"));
     _build_overlay();
+    _portal = new SummonPortal(_player, this);
+    _portal->setObjectName(QStringLiteral("summon_portal"));
+    _portal->hide();
 }
+
+// Wide windows put the banner and its counters beside the results; tall ones stack them.
+void GachaScreen::_arrange(bool landscape) {
+    if (layout() && landscape == _landscape) return;
+    _landscape = landscape;
+    delete layout();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->addWidget(_shop_row);
+    if (landscape) {
+        top->addSpacing(8);
+        top->addWidget(_tabs_row, 1);
+        top->addSpacing(8);
+    } else {
+        top->addStretch(1);
+    }
+    top->addWidget(_currency);
+    column->addLayout(top);
+    _pull_1->setFixedHeight(landscape ? 84 : 110);
+    _pull_10->setFixedHeight(landscape ? 84 : 110);
+    if (landscape) {
+        auto* body = new QHBoxLayout;
+        body->setSpacing(14);
+        auto* left = new QVBoxLayout;
+        left->setSpacing(10);
+        left->addWidget(_banner_box);
+        left->addWidget(_pity_box);
+        left->addStretch(1);
+        left->addWidget(_small_row);
+        auto* right = new QVBoxLayout;
+        right->setSpacing(8);
+        right->addWidget(_results, 1);
+        right->addWidget(_pull_row);
+        body->addLayout(left, 5);
+        body->addLayout(right, 6);
+        column->addLayout(body, 1);
+    } else {
+        column->addWidget(_tabs_row);
+        column->addWidget(_banner_box);
+        column->addWidget(_pity_box);
+        column->addWidget(_results, 1);
+        column->addWidget(_pull_row);
+        column->addWidget(_small_row);
+    }
+}
+
+namespace {
+
+// A banner's picture covering the panel, darkened from the left edge, with the hollow frame
+// over the whole when it exists.
+class BannerPicture : public QWidget {
+  public:
+    explicit BannerPicture(QImage picture, QWidget* parent = nullptr)
+        : QWidget(parent), _picture(std::move(picture)), _frame(FrameBox::make(QStringLiteral("panel_hollow"))) {
+        setMinimumHeight(250);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 14, 14);
+        p.setClipPath(clip);
+        p.drawImage(UIKit::art_rect(QSizeF(_picture.size()), QSizeF(size()), true), _picture);
+        QLinearGradient shade(0, 0, width(), 0);
+        const QColor dark = QColor::fromRgbF(0.04f, 0.03f, 0.09f, 0.84f);
+        shade.setColorAt(0.0, dark);
+        shade.setColorAt(0.68, at_alpha(dark, 0.0));
+        shade.setColorAt(1.0, at_alpha(dark, 0.0));
+        p.fillRect(rect(), shade);
+        p.setClipping(false);
+        if (_frame) _frame->paint(p, QRectF(rect()));
+    }
+
+  private:
+    QImage _picture;
+    std::optional<FrameBox> _frame;
+};
+
+QImage banner_picture(const QString& key) {
+    const auto it = GachaScreen::BANNER_ART.find(key);
+    const QString name = it != GachaScreen::BANNER_ART.end() ? it->second : key;
+    return PictureCache::image(QStringLiteral("assets/ui/banners/banniere_%1.png").arg(name));
+}
+
+}  // namespace
 
 QWidget* GachaScreen::_banner_panel(const QString& key) {
     const bool beginner = key == QLatin1String("beginner");
-    StylePanel* panel =
-        beginner ? UIKit::panel(QColor::fromRgbF(0.06f, 0.13f, 0.11f, 0.9f), UIKit::COL_GOOD)
-                 : UIKit::panel(UIKit::accent_panel(), UIKit::ACCENT);
+    const QImage picture = banner_picture(key);
+    const Record& b = get_object(_player.banners, key.toStdString());
+    const std::string hero_id = get_string(b, "featured_id");
+    const Record& hero = get_object(_player.heroes_by_id, hero_id);
+    const bool known = !beginner && b.is_object() && !b.empty() && hero.is_object() && !hero.empty();
+    QWidget* panel = nullptr;
+    if (!picture.isNull()) {
+        panel = new BannerPicture(picture, this);
+        panel->setObjectName(QStringLiteral("banner_picture"));
+    } else if (beginner) {
+        panel = UIKit::panel(QColor::fromRgbF(0.06f, 0.13f, 0.11f, 0.9f), UIKit::COL_GOOD);
+    } else {
+        panel = UIKit::panel(UIKit::accent_panel(), UIKit::ACCENT);
+    }
     auto* row = new QHBoxLayout(panel);
+    if (!picture.isNull()) row->setContentsMargins(28, 18, 22, 18);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
+    texts->addStretch(1);
     if (beginner) {
         texts->addWidget(outlined(QStringLiteral("BANNIÈRE DÉBUTANT"), 15, UIKit::COL_GOOD));
         texts->addWidget(outlined(QStringLiteral("Premiers pas"), 28, UIKit::COL_TEXT));
@@ -265,21 +396,25 @@ QWidget* GachaScreen::_banner_panel(const QString& key) {
                 .arg(UIKit::fmt(10 * GachaConfig::GEMS_PER_PULL))
                 .arg(GachaConfig::BEGINNER_MAX_PULLS),
             14, UIKit::COL_MUTED, true));
-        row->addLayout(texts, 1);
+        texts->addStretch(1);
+        if (picture.isNull()) {
+            row->addLayout(texts, 1);
+        } else {
+            // The text column takes 1.6 times the empty space at the right.
+            row->addLayout(texts, 16);
+            row->addStretch(10);
+        }
         return panel;
     }
-    const Record& b = get_object(_player.banners, key.toStdString());
-    const std::string hero_id = get_string(b, "featured_id");
-    const Record& hero = get_object(_player.heroes_by_id, hero_id);
-    if (b.is_object() && !b.empty() && hero.is_object() && !hero.empty()) {
-        row->addWidget(UIKit::illustrated_portrait(qs(hero_id), 140));
+    if (known) {
+        if (picture.isNull()) row->addWidget(UIKit::illustrated_portrait(qs(hero_id), 140));
         texts->addWidget(outlined(QStringLiteral("BANNIÈRE LIMITÉE"), 15, UIKit::ACCENT));
         texts->addWidget(outlined(qs(get_string(b, "name")), 28, UIKit::COL_TEXT));
         texts->addWidget(outlined(QStringLiteral("Vedette ★5 : %1 · %2 · %3")
                                       .arg(qs(get_string(hero, "name")),
                                            qs(get_string(hero, "element")),
                                            qs(get_string(hero, "role"))),
-                                  17, UIKit::COL_TEXT));
+                                  17, UIKit::COL_TEXT, true));
         texts->addWidget(outlined(QStringLiteral("Chaque ★5 a 50 % de chance d'être la vedette. "
                                                  "Perdu ? Le suivant l'est forcément."),
                                   14, UIKit::COL_MUTED, true));
@@ -291,7 +426,14 @@ QWidget* GachaScreen::_banner_panel(const QString& key) {
         texts->addWidget(outlined(_tabs.count(key) ? _tabs[key]->text() : key, 28,
                                   UIKit::COL_TEXT));
     }
+    texts->addStretch(1);
     row->addLayout(texts, 1);
+    if (known && !picture.isNull()) {
+        row->addWidget(UIKit::illustrated_portrait(qs(hero_id), 150), 0, Qt::AlignVCenter);
+    } else if (known) {
+        auto* ornament = new CampOrnament;
+        row->addWidget(ornament, 0, Qt::AlignTop);
+    }
     return panel;
 }
 
@@ -310,7 +452,10 @@ void GachaScreen::hideEvent(QHideEvent* event) {
 
 void GachaScreen::resizeEvent(QResizeEvent* event) {
     HubScreen::resizeEvent(event);
+    _arrange(width() >= height());
     if (_overlay) _overlay->setGeometry(rect());
+    if (_portal) _portal->setGeometry(rect());
+    if (_bursts) _bursts->setGeometry(rect());
 }
 
 void GachaScreen::_refresh() {
@@ -326,6 +471,7 @@ void GachaScreen::_refresh() {
                               .arg(_player.shards)
                               .arg(UIKit::fmt(_player.gold)));
 
+    _preview_figure_refresh();
     const bool empty = card_count() == 0;
     _preview->setVisible(empty);
     _grid_host->setVisible(!empty);
@@ -356,6 +502,18 @@ void GachaScreen::_refresh() {
                                 _player.gem_cost(GachaConfig::MULTI_PULL_COUNT, b)));
     _set_buttons_enabled();
     _refresh_pity();
+}
+
+void GachaScreen::_preview_figure_refresh() {
+    // The featured hero of the selected banner; the beginner banner shows the "featured" one.
+    const Record& selected = get_object(_player.banners, _banner.toStdString());
+    const Record& b = selected.is_object() && !selected.empty()
+                          ? selected
+                          : get_object(_player.banners, "featured");
+    const std::string id = get_string(b, "featured_id");
+    const Record& hero = get_object(_player.heroes_by_id, id);
+    // Only catalogue heroes reach the art lookups.
+    _preview_figure->set_hero(hero.is_object() && !hero.empty() ? qs(id) : QString());
 }
 
 void GachaScreen::_refresh_pity() {
@@ -398,7 +556,7 @@ QCoro::Task<void> GachaScreen::_summon(int count) {
         _refresh();
         co_return;
     }
-    _reveal(results);
+    co_await _reveal(std::move(results));
 }
 
 QCoro::Task<void> GachaScreen::_test_gems() {

@@ -20,9 +20,14 @@ class QWidget;
 namespace ardanel {
 
 class Bar;
+class BurstLayer;
 class Button;
+class PaintedMaterial;
+class StylePanel;
+class SummonPortal;
 class GachaSystem;
 class PlayerData;
+class PreviewFigure;
 class TextLabel;
 
 // The texts of the pity panel for one banner ("beginner" or a catalogue key).
@@ -45,6 +50,10 @@ int shown_rarity(const Record& value);
 // The tag of a result card ("NOUVEAU", "Doublon ×2", "+1 éclat", with "\n50/50 perdu").
 QString result_tag(const Record& result);
 
+// A result card of a pull: stars, portrait disc, name, element, role and tag. A hero id that
+// the catalogue lacks is shown by its text, without portrait.
+QWidget* result_card(const Record& result, const Record& heroes_by_id);
+
 // The overlays' rich texts, built from the state at the moment of the press. Catalogue texts
 // enter them escaped.
 QString rates_text(const QString& featured_name);
@@ -63,6 +72,8 @@ class GachaScreen : public HubScreen {
         {QStringLiteral("voile"), QStringLiteral("voile")},
         {QStringLiteral("beginner"), QStringLiteral("debutant")}};
     static constexpr const char* RESET_CONFIRM = "Confirmer : tout réinitialiser ?";
+    static constexpr int PREVIEW_SIDE = 210;
+    static constexpr double CARD_GAP_SECONDS = 0.09;
 
     explicit GachaScreen(PlayerData& player, QWidget* parent = nullptr);
 
@@ -70,10 +81,14 @@ class GachaScreen : public HubScreen {
     bool revealing() const { return _revealing; }
     // The result cards of the last pull, in result order.
     int card_count() const;
+    PreviewFigure* preview_figure() const { return _preview_figure; }
     // The text overlay (hidden when closed), its title and its rich text.
     QWidget* overlay() const { return _overlay; }
     QString overlay_title() const;
     QString overlay_text() const;
+    SummonPortal* portal() const { return _portal; }
+    BurstLayer* bursts() const { return _bursts; }
+    bool landscape() const { return _landscape; }
 
   protected:
     void hideEvent(QHideEvent* event) override;
@@ -81,16 +96,19 @@ class GachaScreen : public HubScreen {
 
   private:
     void _build();
+    void _arrange(bool landscape);
     QWidget* _banner_panel(const QString& key);
     void _refresh();
     void _refresh_pity();
+    void _preview_figure_refresh();
     void _set_buttons_enabled();
     void _select_banner(const QString& key);
     void _cancel_reset();
     QCoro::Task<void> _summon(int count);
     QCoro::Task<void> _reset();
     QCoro::Task<void> _test_gems();
-    void _reveal(const Record& results);
+    QCoro::Task<void> _reveal(Record results);
+    void _pop_in(QWidget* card, int rarity);
     QWidget* _hero_card(const Record& result);
     void _clear_cards();
     void _build_overlay();
@@ -108,13 +126,23 @@ class GachaScreen : public HubScreen {
 
     std::map<QString, Button*> _tabs;
     std::map<QString, QWidget*> _panels;
+    bool _landscape = true;
+    QWidget* _shop_row = nullptr;
+    QWidget* _tabs_row = nullptr;
+    QWidget* _banner_box = nullptr;
+    QWidget* _pity_box = nullptr;
+    StylePanel* _results = nullptr;
+    QWidget* _pull_row = nullptr;
+    QWidget* _small_row = nullptr;
+    SummonPortal* _portal = nullptr;
+    BurstLayer* _bursts = nullptr;
     QWidget* _currency = nullptr;
     TextLabel* _pity_line = nullptr;
     Bar* _pity_bar = nullptr;
     TextLabel* _pity_hint = nullptr;
     TextLabel* _pity_guarantee = nullptr;
     QWidget* _preview = nullptr;
-    QWidget* _preview_figure = nullptr;
+    PreviewFigure* _preview_figure = nullptr;
     QWidget* _grid_host = nullptr;
     QGridLayout* _grid = nullptr;
     Button* _pull_1 = nullptr;

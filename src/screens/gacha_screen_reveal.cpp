@@ -1,5 +1,6 @@
 // The summoning screen's reveal: the result cards of a pull.
 
+#include <QCoro/QCoroSignal>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -7,14 +8,18 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "engine/animation.h"
 #include "engine/text_label.h"
 #include "engine/style_panel.h"
+#include "screens/card_burst.h"
 #include "screens/gacha_screen.h"
+#include "screens/summon_portal.h"
 #include "state/player_data.h"
 #include "rules/gacha_config.h"
 #include "rules/gacha_system.h"
 #include "ui/button.h"
 #include "ui/ui_kit.h"
+#include "ui/visuals.h"
 
 namespace ardanel {
 
@@ -110,7 +115,9 @@ QString history_text(const std::vector<Record>& history, const Record& banners,
         }
         lines << line;
     }
-    return lines.join(QStringLiteral("<br>"));
+    // The lines keep their double spaces.
+    return QStringLiteral("<div style=\"white-space:pre-wrap\">%1</div>")
+        .arg(lines.join(QStringLiteral("<br>")));
 }
 
 QString collection_text(const Record& heroes,
@@ -217,42 +224,85 @@ void GachaScreen::_clear_cards() {
     }
 }
 
-void GachaScreen::_reveal(const Record& results) {
+QCoro::Task<void> GachaScreen::_reveal(Record results) {
+    QPointer<GachaScreen> self(this);
     _revealing = true;
     _set_buttons_enabled();
     _preview->hide();
+    _portal->setGeometry(rect());
+    _portal->raise();
+    co_await _portal->play(results);
+    if (!self) co_return;
     _clear_cards();
+    _grid_host->show();
     const int columns = results.size() > 1 ? 5 : 1;
+    const bool multi = results.size() > 1;
     int i = 0;
     for (const Record& r : results) {
         QWidget* card = _hero_card(r);
         card->setObjectName(QStringLiteral("result_%1").arg(i));
+        auto* pop = new PopEffect(card);
+        pop->set_opacity(0.0);
+        card->setGraphicsEffect(pop);
         _grid->addWidget(card, i / columns, i % columns);
         ++i;
+        // The pause before the next card counts from this one's arrival.
+        QPointer<Animation> gap;
+        if (multi && i < int(results.size())) gap = Timeline::shared().wait(CARD_GAP_SECONDS, this);
+        // After one frame the card has its size.
+        co_await await_animation(Timeline::shared().wait(0.0, card));
+        if (!self) co_return;
+        _pop_in(card, shown_rarity(r.is_object() ? get_value(r, "rarity") : r));
+        co_await await_animation(gap);
+        if (!self) co_return;
     }
     _revealing = false;
     _refresh();
 }
 
-QWidget* GachaScreen::_hero_card(const Record& r) {
+void GachaScreen::_pop_in(QWidget* card, int rarity) {
+    auto* pop = qobject_cast<PopEffect*>(card->graphicsEffect());
+    if (!pop) return;
+    const Visuals& v = Visuals::instance();
+    // Without motion the card only fades in.
+    const bool grow = v.motion();
+    if (grow) pop->set_scale(0.6);
+    Timeline::shared().play(
+        parallel(steps(tween(0.15, [pop](double k) { pop->set_opacity(k); }),
+                       tween(
+                           0.2,
+                           [pop, grow](double k) {
+                               if (grow) pop->set_scale(0.6 + 0.4 * k);
+                           },
+                           QEasingCurve::OutBack))),
+        card);
+    if (rarity >= 4 && v.particles()) {
+        _bursts->add(card, UIKit::RARITY_COLORS.at(rarity), rarity == 5 ? 40 : 18);
+    }
+}
+
+QWidget* GachaScreen::_hero_card(const Record& r) { return result_card(r, _player.heroes_by_id); }
+
+QWidget* result_card(const Record& r, const Record& heroes_by_id) {
     const int rarity = shown_rarity(get_value(r, "rarity"));
     const std::string id = r.is_object() ? get_string(r, "id") : std::string();
-    const Record& hero = id.empty() ? empty_object() : get_object(_player.heroes_by_id, id);
+    const Record& hero = id.empty() ? empty_object() : get_object(heroes_by_id, id);
     const bool known = hero.is_object() && !hero.empty();
     auto* card = new StylePanel(UIKit::card_box(rarity, rarity == 5, 118));
     card->setMinimumSize(118, 170);
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(6, 8, 6, 8);
-    col->setSpacing(2);
+    col->setContentsMargins(6, 6, 6, 6);
+    col->setSpacing(1);
     const QColor& color = UIKit::RARITY_COLORS.at(rarity);
     col->addWidget(UIKit::label(QString(rarity, QChar(0x2605)), 14, color, false, true));
     const QString name = known ? QString::fromStdString(get_string(hero, "name"))
                                : QString::fromStdString(id);
     const QString element = QString::fromStdString(get_string(hero, "element"));
     if (known) {
-        col->addWidget(UIKit::portrait(name, element,
-                                       QString::fromStdString(get_string(hero, "camp")), 64),
-                       0, Qt::AlignHCenter);
+        QWidget* disc =
+            UIKit::portrait(name, element, QString::fromStdString(get_string(hero, "camp")), 64);
+        disc->setMinimumSize(64, 64);
+        col->addWidget(disc, 0, Qt::AlignHCenter);
     }
     col->addWidget(UIKit::label(name, 14, UIKit::COL_TEXT, true, true));
     const auto ec = UIKit::ELEMENT_COLORS.find(element);

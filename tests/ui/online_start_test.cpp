@@ -17,15 +17,6 @@ namespace {
 using testing::ScriptedAnswer;
 using testing::ShellFixture;
 
-bool until(ShellFixture& f, const std::function<bool()>& done, int ms = 5000) {
-    return QTest::qWaitFor(
-        [&] {
-            f.frames(1);
-            return done();
-        },
-        ms);
-}
-
 TEST(OnlineStart, TheFormWaitsForTheServersOptions) {
     struct Row {
         ScriptedAnswer options;
@@ -43,13 +34,13 @@ TEST(OnlineStart, TheFormWaitsForTheServersOptions) {
         f.session.server.answer("GET", "/auth/options", held);
         MainScreen* m = f.start();
         LoginPanel* login = m->login_panel();
-        ASSERT_TRUE(until(f, [&] { return f.session.server.count("/auth/options") == 1; }));
+        ASSERT_TRUE(f.until([&] { return f.session.server.count("/auth/options") == 1; }));
         EXPECT_TRUE(login->isVisible());
         EXPECT_EQ(login->status_line()->text(), "Connexion au serveur…");
         EXPECT_FALSE(login->form()->isVisible());
         if (row.email) f.screenshot("online_connecting");
         f.session.server.release("/auth/options");
-        ASSERT_TRUE(until(f, [&] { return login->form()->isVisible(); }));
+        ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
         EXPECT_EQ(login->status_line()->text(), "Connecte-toi ou crée ton compte.");
         EXPECT_EQ(login->legacy_button()->isVisible(), row.email);
         EXPECT_EQ(f.player().email_enabled, row.email);
@@ -68,7 +59,7 @@ TEST(OnlineStart, TheAgeNoticeIsSentOrLogsOut) {
         ASSERT_TRUE(notice->isVisible());
         f.screenshot("online_age_notice");
         f.click(notice->send_button());
-        ASSERT_TRUE(until(f, [&] { return !notice->isVisible(); }));
+        ASSERT_TRUE(f.until([&] { return !notice->isVisible(); }));
         const auto& log = f.session.server.requests();
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().path, "/account/notice");
@@ -85,11 +76,11 @@ TEST(OnlineStart, TheAgeNoticeIsSentOrLogsOut) {
         MainScreen* m = f.start();
         NativeForm* notice = m->age_notice();
         f.click(notice->send_button());
-        ASSERT_TRUE(until(f, [&] { return f.session.server.count("/account/notice") == 1; }));
-        ASSERT_TRUE(until(f, [&] { return notice->status_line()->text() == "Service indisponible."; }));
+        ASSERT_TRUE(f.until([&] { return f.session.server.count("/account/notice") == 1; }));
+        ASSERT_TRUE(f.until([&] { return notice->status_line()->text() == "Service indisponible."; }));
         EXPECT_TRUE(notice->isVisible());
         f.click(notice->close_button());
-        ASSERT_TRUE(until(f, [&] { return m->login_panel()->form()->isVisible(); }));
+        ASSERT_TRUE(f.until([&] { return m->login_panel()->form()->isVisible(); }));
         EXPECT_TRUE(m->login_panel()->signin_box()->isVisible());
     }
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "engine/audio_fixture.h"
@@ -23,7 +24,9 @@ struct ShellFixture {
     std::unique_ptr<Audio> audio;
     std::unique_ptr<ShellWindow> window;
 
-    explicit ShellFixture(bool online = false) : session(online) {
+    // extra: packaged files to replace (relative path -> content).
+    explicit ShellFixture(bool online = false, std::map<std::string, std::string> extra = {})
+        : session(online, std::move(extra)) {
         FrameClock::instance().set_manual(true);
         FrameClock::instance().set_motion(true);
         auto output = std::make_unique<FakeOutput>();
@@ -57,6 +60,15 @@ struct ShellFixture {
         }
     }
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
+    // Frames, with real time for the network between them, until done() or ms have passed.
+    bool until(const std::function<bool()>& done, int ms = 5000) {
+        return QTest::qWaitFor(
+            [&] {
+                frames(1);
+                return done();
+            },
+            ms);
+    }
 
     void click(QWidget* w) {
         ASSERT_NE(w, nullptr);

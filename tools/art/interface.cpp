@@ -462,6 +462,79 @@ QImage _room(const std::string& key, uint64_t seed) {
     return img;
 }
 
+// --- Summoning banners -----------------------------------------------------------------
+
+// A wide banner picture: a sky, a glowing sign on the right and rolling ground; its left side
+// stays calm for the texts laid over it.
+QImage _banner(const std::string& name) {
+    const int W = 1200, H = 420;
+    QImage img = canvas(W, H);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    struct Theme {
+        const char* top;
+        const char* bottom;
+        const char* glow;
+        const char* ground;
+    };
+    static const std::map<std::string, Theme> themes = {
+        {"aube", {"2a1c4a", "e8a05a", "f6e09a", "5a3a4a"}},
+        {"voile", {"0e0a24", "4a3488", "b48cf0", "1e1638"}},
+        {"debutant", {"16324a", "6ab8a0", "d8f0b0", "2e5a40"}}};
+    const auto t = themes.find(name);
+    const Theme th = t == themes.end() ? themes.at("aube") : t->second;
+    QLinearGradient sky(0, 0, 0, H);
+    sky.setColorAt(0, _hex(th.top));
+    sky.setColorAt(1, _hex(th.bottom));
+    p.fillRect(img.rect(), sky);
+    const QPointF sign(W * 0.76, H * 0.46);
+    glow(p, sign, 260, 220, _hex(th.glow), 0.55);
+    p.setPen(QPen(_mix(_hex(th.glow), Qt::white, 0.3), 5, Qt::SolidLine, Qt::RoundCap));
+    if (name == "voile") {
+        // A crescent in drifting veils.
+        shade_shape(p, _ell(sign, 90, 90).subtracted(_ell(sign + QPointF(38, -22), 80, 80)),
+                    _hex("d9c8ff"), 3);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 6; ++i) {
+            QColor veil = _hex("b48cf0");
+            veil.setAlphaF(0.12f);
+            p.setBrush(veil);
+            p.drawEllipse(QPointF(W * (0.1 + 0.17 * i), H * (0.55 + 0.06 * (i % 3))), 260, 46);
+        }
+    } else if (name == "debutant") {
+        // A young tree under a soft sun.
+        shade_shape(p, _ell(sign + QPointF(0, -40), 70, 70), _hex("f6f0c0"), 3);
+        for (int i = 0; i < 14; ++i) {
+            const double a = i * 3.14159 / 7;
+            p.drawLine(sign + QPointF(std::cos(a), std::sin(a) - 0.6) * 90,
+                       sign + QPointF(std::cos(a) * 130, std::sin(a) * 130 - 54));
+        }
+    } else {
+        // A rising sun with its rays.
+        shade_shape(p, _ell(sign, 88, 88), _hex("f6d07a"), 3);
+        for (int i = 0; i < 16; ++i) {
+            const double a = i * 3.14159 / 8;
+            p.drawLine(sign + QPointF(std::cos(a), std::sin(a)) * 112,
+                       sign + QPointF(std::cos(a), std::sin(a)) * 170);
+        }
+    }
+    // Rolling hills in two layers.
+    for (int layer = 0; layer < 2; ++layer) {
+        QPainterPath hills;
+        const double base = H * (0.74 + 0.1 * layer);
+        hills.moveTo(0, H);
+        hills.lineTo(0, base);
+        for (int x = 0; x <= W; x += 150) {
+            hills.quadTo(QPointF(x + 75, base - 40 + 20 * ((x / 150 + layer) % 2)),
+                         QPointF(x + 150, base));
+        }
+        hills.lineTo(W, H);
+        hills.closeSubpath();
+        shade_shape(p, hills, _mix(_hex(th.ground), ink(), 0.25 * layer), 2);
+    }
+    return img;
+}
+
 // --- Avatar pieces ---------------------------------------------------------------------
 
 QColor _skin(const std::string& id) {
@@ -1010,6 +1083,8 @@ ordered_json paint_interface(const Catalogues& c, const QString& assets) {
         save_png(_landscape(name, 960, 540), assets + "/chibi/" + name + ".png");
     for (const char* name : {"map_forest", "map_peaks", "map_void"})
         save_png(_map(name), assets + "/chibi/" + name + ".png");
+    for (const char* name : {"aube", "voile", "debutant"})
+        save_png(_banner(name), assets + "/ui/banners/banniere_" + name + ".png");
     std::vector<std::string> events = {"event_default"};
     auto list = c.events.find("events");
     if (list != c.events.end() && list->is_array())

@@ -1,0 +1,92 @@
+#pragma once
+// The signature emblem behind a 5-star hero presented by the summon portal: a soft glow, a
+// symbol of the hero's own and drifting sparks. Heroes without a signature draw nothing.
+
+#include <QColor>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+namespace ardanel {
+
+class Ticker;
+
+// What the emblem draws at one moment, in widget coordinates. Angles of arcs are in radians,
+// measured from the right-hand direction and growing clockwise on screen.
+struct SignatureShapes {
+    struct Disc {
+        QPointF centre;
+        double radius = 0;
+        double opacity = 0;
+    };
+    struct Stroke {
+        QPolygonF points;  // an open polyline, or a closed outline when `closed`
+        double width = 1;
+        double opacity = 0;
+        bool closed = false;
+    };
+    struct Spark {
+        QRectF rect;  // a dot when `round`, else a small rectangle
+        bool round = true;
+        double opacity = 0;
+    };
+    QColor color;
+    QPointF centre;
+    double r = 0;
+    double pulse = 0.8;
+    std::vector<Disc> glow;
+    std::vector<Stroke> strokes;
+    std::vector<Disc> dots;
+    std::vector<Spark> sparks;
+    bool empty() const { return glow.empty(); }
+};
+
+// The emblem of hero `id` in an area of `size` at emblem time t, under the three switches.
+SignatureShapes signature_shapes(const QString& id, QSizeF size, double t, bool motion,
+                                 bool flashes, bool particles);
+
+class SummonSignature : public QWidget {
+    Q_OBJECT
+  public:
+    static const std::map<QString, QColor>& colors();
+    // The heading the portal shows above the hero.
+    static const std::map<QString, QString>& titles();
+    static constexpr double REDRAW_SECONDS = 1.0 / 30.0;
+
+    explicit SummonSignature(QWidget* parent = nullptr);
+
+    // Sets the hero, puts the emblem clock back to 0 and redraws.
+    void configure(const QString& id);
+    const QString& hero_id() const { return _hero_id; }
+    double clock() const { return _t; }
+    int redraws() const { return _redraws; }
+    // An extra opacity over the whole emblem (the portal's fade-out).
+    void set_opacity(double opacity);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void _frame(double dt);
+
+    QString _hero_id;
+    double _t = 0.0;
+    double _since_redraw = 0.0;
+    int _redraws = 0;
+    double _opacity = 1.0;
+    Ticker* _ticker = nullptr;
+};
+
+// Paints concentric discs of one colour, each at opacity `alpha`, in one pass: a radial gradient
+// in hard steps where each ring takes the opacity of the discs stacked over it. radii: any order.
+void paint_stacked_discs(QPainter& painter, QPointF centre, std::vector<double> radii,
+                         const QColor& color, double alpha);
+
+// Paints shapes with `painter` at an extra opacity.
+void paint_signature(class QPainter& painter, const SignatureShapes& shapes, double opacity = 1.0);
+
+}  // namespace ardanel
