@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -164,13 +165,19 @@ class Load : public QObject {
             QTimer::singleShot(_closed ? 0 : arrival(_draws), this,
                                [this, player] { _sign_up(*player); });
         }
-        testing::spin_until(
-            [&] {
-                return std::all_of(_players.begin(), _players.end(),
-                                   [](const auto& p) { return p->done; }) ||
-                       _deadline.elapsed() > (_seconds + 15) * 1000;
-            },
-            (_seconds + 20) * 1000);
+        // Waits in an event loop rather than polling it: a driver spinning on a core of its
+        // own would take it from the server and count its own delays in the latencies.
+        QEventLoop wait;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &wait, [&] {
+            if (std::all_of(_players.begin(), _players.end(),
+                            [](const auto& p) { return p->done; }) ||
+                _deadline.elapsed() > (_seconds + 15) * 1000) {
+                wait.quit();
+            }
+        });
+        check.start(50);
+        wait.exec();
         _results.seconds = clock.elapsed() / 1000.0;
         // Requests still out are dropped with their managers.
         for (auto& p : _players) p->done = true;
@@ -298,11 +305,16 @@ class Load : public QObject {
     // the polls of the open views when they fall due.
     Call _action(Player& p) {
         static const Call script[] = {
-            {"GET", "/me", "", state},          {"GET", "/pvp", "", arena},
-            {"POST", "/pvp/attack", "", arena}, {"POST", "/battle/stage", "{\"stage\":0}", state},
-            {"GET", "/raid", "", raid},         {"POST", "/raid/attack", "", raid},
-            {"GET", "/gvg", "", guild},         {"GET", "/leaderboard/power", "", board},
-            {"POST", "/afk/claim", "", state},  {"GET", "/guild/objectives", "", guild},
+            {"GET", "/me", "", state},
+            {"GET", "/pvp", "", arena},
+            {"POST", "/pvp/attack", "", arena},
+            {"POST", "/battle/stage", "{\"stage\":0,\"support_user\":0}", state},
+            {"GET", "/raid", "", raid},
+            {"POST", "/raid/attack", "", raid},
+            {"GET", "/gvg", "", guild},
+            {"GET", "/leaderboard/power", "", board},
+            {"POST", "/afk/claim", "", state},
+            {"GET", "/guild/objectives", "", guild},
         };
         Call c = script[(ACTIONS - p.actions_left) % std::size(script)];
         if (std::string(c.path) == "/pvp/attack") {
