@@ -71,28 +71,19 @@ std::string SocialRoutes::week() const {
 
 bool take_daily_use(Store& store, qint64 account_id, const std::string& kind,
                     const std::string& day, int64_t limit, int64_t seed) {
-    bool taken = false;
-    store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "INSERT INTO daily_uses (account_id, kind, day, used) VALUES (?, ?, ?, ?) "
-                         "ON CONFLICT (account_id, kind, day) DO NOTHING",
-                         {i(account_id), t(kind), t(day), i(seed)})) {
-            return false;
-        }
-        q.finish();
-        // The row's write lock is taken before its count is read again: one of two updates at
-        // once waits for the other and then sees its count.
-        if (!Store::exec(q,
-                         "UPDATE daily_uses SET used = used + 1 WHERE account_id = ? AND kind = ? "
-                         "AND day = ? AND used < ?",
-                         {i(account_id), t(kind), t(day), i(limit)})) {
-            return false;
-        }
-        taken = q.numRowsAffected() == 1;
-        return true;
-    });
-    return taken;
+    if (!run(store,
+             "INSERT INTO daily_uses (account_id, kind, day, used) VALUES (?, ?, ?, ?) ON "
+             "CONFLICT (account_id, kind, day) DO NOTHING",
+             {i(account_id), t(kind), t(day), i(seed)})) {
+        return false;
+    }
+    // The row's write lock is taken before its count is read again: one of two updates at
+    // once waits for the other and then sees its count.
+    const auto done = store.query(
+        "UPDATE daily_uses SET used = used + 1 WHERE account_id = ? AND kind = ? AND day = ? AND "
+        "used < ?",
+        {i(account_id), t(kind), t(day), i(limit)});
+    return done && done->affected == 1;
 }
 
 void give_back_daily_use(Store& store, qint64 account_id, const std::string& kind,
