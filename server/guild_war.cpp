@@ -119,25 +119,18 @@ Record SocialRoutes::_gvg(int64_t me) {
                                    {"beaten", beaten}});
     }
     Record contributions = Record::array();
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT a.username, COUNT(*), SUM(g.win), SUM(g.points) FROM gvg_attacks "
-                         "g JOIN accounts a ON a.id = g.account_id WHERE g.week = ? AND "
-                         "g.guild_id = ? GROUP BY a.username ORDER BY SUM(g.points) DESC, "
-                         "a.username",
-                         {t(wk), i(*guild_id)})) {
-            return false;
-        }
-        contributions = Record::array();
-        while (q.next()) {
-            contributions.push_back(Record{{"username", text(q, 0)},
-                                           {"attacks", num(q, 1)},
-                                           {"wins", num(q, 2)},
-                                           {"points", num(q, 3)}});
-        }
-        return true;
-    });
+    const auto found = rows(_store,
+                            "SELECT a.username, COUNT(*), SUM(g.win), SUM(g.points) FROM "
+                            "gvg_attacks g JOIN accounts a ON a.id = g.account_id WHERE g.week = ? "
+                            "AND g.guild_id = ? GROUP BY a.username ORDER BY SUM(g.points) DESC, "
+                            "a.username",
+                            {t(wk), i(*guild_id)});
+    for (const Row& row : found ? *found : std::vector<Row>{}) {
+        contributions.push_back(Record{{"username", text(row, 0)},
+                                       {"attacks", num(row, 1)},
+                                       {"wins", num(row, 2)},
+                                       {"points", num(row, 3)}});
+    }
     Record opponent{{"name", other->name}, {"tag", other->tag}};
     if (!other->emblem.empty()) opponent["emblem"] = other->emblem;
     out["match"] = Record{{"opponent", std::move(opponent)},

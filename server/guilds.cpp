@@ -47,26 +47,17 @@ std::optional<qint64> guild_of(Store& store, qint64 account_id) {
 }
 
 Record guild_summary(Store& store, qint64 account_id) {
-    Record out;
-    store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT g.id, g.tag, g.name, m.role, g.emblem FROM guild_members m JOIN "
-                         "guilds g ON g.id = m.guild_id WHERE m.account_id = ?",
-                         {i(account_id)})) {
-            return false;
-        }
-        out = Record();
-        if (q.next()) {
-            out = Record{{"id", num(q, 0)},
-                         {"tag", text(q, 1)},
-                         {"name", text(q, 2)},
-                         {"role", text(q, 3)},
-                         {"emblem", record(q, 4)}};
-        }
-        return true;
-    });
-    return out;
+    const auto found = rows(store,
+                            "SELECT g.id, g.tag, g.name, m.role, g.emblem FROM guild_members m "
+                            "JOIN guilds g ON g.id = m.guild_id WHERE m.account_id = ?",
+                            {i(account_id)});
+    if (!found || found->empty()) return Record();
+    const Row& row = found->front();
+    return Record{{"id", num(row, 0)},
+                  {"tag", text(row, 1)},
+                  {"name", text(row, 2)},
+                  {"role", text(row, 3)},
+                  {"emblem", record(row, 4)}};
 }
 
 SocialRoutes::SocialRoutes(Store& store, PlayerRoutes& players, const Clock& clock, RngSource rng)
@@ -80,28 +71,19 @@ std::string SocialRoutes::week() const {
 
 bool take_daily_use(Store& store, qint64 account_id, const std::string& kind,
                     const std::string& day, int64_t limit, int64_t seed) {
-    bool taken = false;
-    store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "INSERT INTO daily_uses (account_id, kind, day, used) VALUES (?, ?, ?, ?) "
-                         "ON CONFLICT (account_id, kind, day) DO NOTHING",
-                         {i(account_id), t(kind), t(day), i(seed)})) {
-            return false;
-        }
-        q.finish();
-        // The row's write lock is taken before its count is read again: one of two updates at
-        // once waits for the other and then sees its count.
-        if (!Store::exec(q,
-                         "UPDATE daily_uses SET used = used + 1 WHERE account_id = ? AND kind = ? "
-                         "AND day = ? AND used < ?",
-                         {i(account_id), t(kind), t(day), i(limit)})) {
-            return false;
-        }
-        taken = q.numRowsAffected() == 1;
-        return true;
-    });
-    return taken;
+    if (!run(store,
+             "INSERT INTO daily_uses (account_id, kind, day, used) VALUES (?, ?, ?, ?) ON "
+             "CONFLICT (account_id, kind, day) DO NOTHING",
+             {i(account_id), t(kind), t(day), i(seed)})) {
+        return false;
+    }
+    // The row's write lock is taken before its count is read again: one of two updates at
+    // once waits for the other and then sees its count.
+    const auto done = store.query(
+        "UPDATE daily_uses SET used = used + 1 WHERE account_id = ? AND kind = ? AND day = ? AND "
+        "used < ?",
+        {i(account_id), t(kind), t(day), i(limit)});
+    return done && done->affected == 1;
 }
 
 void give_back_daily_use(Store& store, qint64 account_id, const std::string& kind,
@@ -205,58 +187,34 @@ bool SocialRoutes::_locked(int64_t guild_id, const std::function<bool(QSqlDataba
 }
 
 std::optional<SocialRoutes::GuildRow> SocialRoutes::_guild_row(int64_t guild_id) {
-    std::optional<GuildRow> row;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT id, name, tag, description, emblem, members, gvg_points, "
-                         "gvg_wins FROM guilds WHERE id = ?",
-                         {i(guild_id)})) {
-            return false;
-        }
-        row.reset();
-        if (q.next()) {
-            row = GuildRow{num(q, 0),    text(q, 1), text(q, 2), text(q, 3),
-                           record(q, 4), num(q, 5),  num(q, 6),  num(q, 7)};
-        }
-        return true;
-    });
-    return row;
+    const auto found = rows(_store,
+                            "SELECT id, name, tag, description, emblem, members, gvg_points, "
+                            "gvg_wins FROM guilds WHERE id = ?",
+                            {i(guild_id)});
+    if (!found || found->empty()) return std::nullopt;
+    const Row& r = found->front();
+    return GuildRow{num(r, 0),    text(r, 1), text(r, 2), text(r, 3),
+                    record(r, 4), num(r, 5),  num(r, 6),  num(r, 7)};
 }
 
 std::optional<SocialRoutes::Member> SocialRoutes::_membership(int64_t account_id,
                                                               int64_t* guild_id) {
-    std::optional<Member> m;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q, "SELECT guild_id, role, n FROM guild_members WHERE account_id = ?",
-                         {i(account_id)})) {
-            return false;
-        }
-        m.reset();
-        if (q.next()) {
-            if (guild_id) *guild_id = num(q, 0);
-            m = Member{account_id, text(q, 1), num(q, 2)};
-        }
-        return true;
-    });
-    return m;
+    const auto found =
+        rows(_store, "SELECT guild_id, role, n FROM guild_members WHERE account_id = ?",
+             {i(account_id)});
+    if (!found || found->empty()) return std::nullopt;
+    const Row& row = found->front();
+    if (guild_id) *guild_id = num(row, 0);
+    return Member{account_id, text(row, 1), num(row, 2)};
 }
 
 std::vector<SocialRoutes::Member> SocialRoutes::_members(int64_t guild_id) {
     std::vector<Member> out;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT account_id, role, n FROM guild_members WHERE guild_id = ? ORDER "
-                         "BY n",
-                         {i(guild_id)})) {
-            return false;
-        }
-        out.clear();
-        while (q.next()) out.push_back(Member{num(q, 0), text(q, 1), num(q, 2)});
-        return true;
-    });
+    const auto found =
+        rows(_store, "SELECT account_id, role, n FROM guild_members WHERE guild_id = ? ORDER BY n",
+             {i(guild_id)});
+    if (!found) return out;
+    for (const Row& row : *found) out.push_back(Member{num(row, 0), text(row, 1), num(row, 2)});
     return out;
 }
 
@@ -264,33 +222,25 @@ Record SocialRoutes::_guild_record(const GuildRow& g, int64_t me, const std::str
     (void)me;
     Record list = Record::array();
     int64_t power = 0;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        // The chef first, then the officers, then the members, each in the order of joining.
-        if (!Store::exec(q,
-                         "SELECT m.account_id, a.username, m.role, COALESCE(c.power, 0), "
-                         "COALESCE(c.avatar, '{}'), COALESCE(c.title, ''), "
-                         "COALESCE(c.last_seen, 0) FROM guild_members m JOIN accounts a ON a.id "
-                         "= m.account_id LEFT JOIN player_cards c ON c.account_id = m.account_id "
-                         "WHERE m.guild_id = ? ORDER BY CASE m.role WHEN 'chef' THEN 0 WHEN "
-                         "'officier' THEN 1 ELSE 2 END, m.n",
-                         {i(g.id)})) {
-            return false;
-        }
-        list = Record::array();
-        power = 0;
-        while (q.next()) {
-            power += num(q, 3);
-            list.push_back(Record{{"user_id", num(q, 0)},
-                                  {"username", text(q, 1)},
-                                  {"role", text(q, 2)},
-                                  {"power", num(q, 3)},
-                                  {"avatar", record(q, 4)},
-                                  {"title", text(q, 5)},
-                                  {"last_seen", num(q, 6)}});
-        }
-        return true;
-    });
+    // The chef first, then the officers, then the members, each in the order of joining.
+    const auto found = rows(_store,
+                            "SELECT m.account_id, a.username, m.role, COALESCE(c.power, 0), "
+                            "COALESCE(c.avatar, '{}'), COALESCE(c.title, ''), "
+                            "COALESCE(c.last_seen, 0) FROM guild_members m JOIN accounts a ON "
+                            "a.id = m.account_id LEFT JOIN player_cards c ON c.account_id = "
+                            "m.account_id WHERE m.guild_id = ? ORDER BY CASE m.role WHEN 'chef' "
+                            "THEN 0 WHEN 'officier' THEN 1 ELSE 2 END, m.n",
+                            {i(g.id)});
+    for (const Row& row : found ? *found : std::vector<Row>{}) {
+        power += num(row, 3);
+        list.push_back(Record{{"user_id", num(row, 0)},
+                              {"username", text(row, 1)},
+                              {"role", text(row, 2)},
+                              {"power", num(row, 3)},
+                              {"avatar", record(row, 4)},
+                              {"title", text(row, 5)},
+                              {"last_seen", num(row, 6)}});
+    }
     Record r{{"id", g.id},
              {"name", g.name},
              {"tag", g.tag},
@@ -374,29 +324,23 @@ HttpReply SocialRoutes::_guild(int64_t me) {
 }
 
 HttpReply SocialRoutes::_guilds() {
+    const auto found =
+        rows(_store,
+             "SELECT g.id, g.tag, g.name, g.emblem, g.members, g.gvg_wins, g.description, "
+             "(SELECT COALESCE(SUM(c.power), 0) FROM guild_members m JOIN player_cards c ON "
+             "c.account_id = m.account_id WHERE m.guild_id = g.id) AS power FROM guilds g ORDER "
+             "BY power DESC, g.id LIMIT ?",
+             {i(LISTED_GUILDS)});
+    if (!found) return HttpReply::detail(503, Router::UNAVAILABLE);
     Record list = Record::array();
-    const bool read = _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT g.id, g.tag, g.name, g.emblem, g.members, g.gvg_wins, "
-                         "g.description, (SELECT COALESCE(SUM(c.power), 0) FROM guild_members m "
-                         "JOIN player_cards c ON c.account_id = m.account_id WHERE m.guild_id = "
-                         "g.id) AS power FROM guilds g ORDER BY power DESC, g.id LIMIT ?",
-                         {i(LISTED_GUILDS)})) {
-            return false;
-        }
-        list = Record::array();
-        while (q.next()) {
-            Record row{{"id", num(q, 0)},          {"tag", text(q, 1)},  {"name", text(q, 2)},
-                       {"members", num(q, 4)},     {"power", num(q, 7)}, {"gvg_wins", num(q, 5)},
-                       {"description", text(q, 6)}};
-            const Record emblem = record(q, 3);
-            if (!emblem.empty()) row["emblem"] = emblem;
-            list.push_back(std::move(row));
-        }
-        return true;
-    });
-    if (!read) return HttpReply::detail(503, Router::UNAVAILABLE);
+    for (const Row& r : *found) {
+        Record row{{"id", num(r, 0)},          {"tag", text(r, 1)},  {"name", text(r, 2)},
+                   {"members", num(r, 4)},     {"power", num(r, 7)}, {"gvg_wins", num(r, 5)},
+                   {"description", text(r, 6)}};
+        const Record emblem = record(r, 3);
+        if (!emblem.empty()) row["emblem"] = emblem;
+        list.push_back(std::move(row));
+    }
     return answer("guilds", std::move(list));
 }
 

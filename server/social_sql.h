@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/record.h"
 #include "http_server.h"
@@ -33,25 +34,36 @@ inline Record record(const QSqlQuery& q, int column, Record fallback = Record::o
     return r.is_discarded() ? fallback : r;
 }
 
+// A row of Store::query, read by column.
+using Row = std::vector<QVariant>;
+inline std::string text(const Row& row, size_t column) {
+    return row[column].toString().toStdString();
+}
+inline int64_t num(const Row& row, size_t column) {
+    return row[column].toLongLong();
+}
+inline Record record(const Row& row, size_t column, Record fallback = Record::object()) {
+    Record r = parse_json(text(row, column), 32);
+    return r.is_discarded() ? fallback : r;
+}
+
+// The rows of a query, its values bound in order; none on a failure.
+inline std::optional<std::vector<Row>> rows(Store& store, const QString& sql,
+                                            const std::vector<QVariant>& values) {
+    std::optional<Store::Rows> found = store.query(sql, values);
+    if (!found) return std::nullopt;
+    return std::move(found->rows);
+}
 // The first column of the first row of a query, none when no row or on a failure.
 inline std::optional<int64_t> one(Store& store, const QString& sql,
-                                  std::initializer_list<QVariant> values) {
-    std::optional<int64_t> out;
-    store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q, sql, values)) return false;
-        out.reset();
-        if (q.next()) out = q.value(0).toLongLong();
-        return true;
-    });
-    return out;
+                                  const std::vector<QVariant>& values) {
+    const std::optional<Store::Rows> found = store.query(sql, values);
+    if (!found || found->rows.empty() || found->rows.front().empty()) return std::nullopt;
+    return found->rows.front().front().toLongLong();
 }
 // A statement without rows to read.
-inline bool run(Store& store, const QString& sql, std::initializer_list<QVariant> values) {
-    return store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return Store::exec(q, sql, values);
-    });
+inline bool run(Store& store, const QString& sql, const std::vector<QVariant>& values) {
+    return store.query(sql, values).has_value();
 }
 
 inline HttpReply ok() {

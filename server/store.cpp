@@ -20,7 +20,8 @@ QString _q(const std::string& s) {
 }
 
 // A statement with its values bound in order; false (logged without the values) when it fails.
-bool _exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values) {
+template <class Values>
+bool _bind_exec(QSqlQuery& q, const QString& sql, const Values& values) {
     if (!q.prepare(sql)) {
         qWarning().noquote() << "store: cannot prepare a statement:"
                              << q.lastError().databaseText();
@@ -32,6 +33,15 @@ bool _exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> val
         return false;
     }
     return true;
+}
+
+bool _exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values) {
+    return _bind_exec(q, sql, values);
+}
+
+// The count a COUNT(*) query gives, 0 on a failure.
+int64_t _count(const std::optional<Store::Rows>& found) {
+    return found && !found->rows.empty() ? found->rows.front()[0].toLongLong() : 0;
 }
 
 QVariant _i(int64_t n) {
@@ -299,16 +309,7 @@ std::optional<Store::Rows> Store::query(const QString& sql, const std::vector<QV
     Rows out;
     const bool ok = _run([&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        if (!q.prepare(sql)) {
-            qWarning().noquote() << "store: cannot prepare a statement:"
-                                 << q.lastError().databaseText();
-            return false;
-        }
-        for (const QVariant& v : values) q.addBindValue(v);
-        if (!q.exec()) {
-            qWarning().noquote() << "store: a statement failed:" << q.lastError().databaseText();
-            return false;
-        }
+        if (!_bind_exec(q, sql, values)) return false;
         out.rows.clear();
         out.affected = q.numRowsAffected();
         const int columns = q.record().count();
@@ -353,30 +354,23 @@ bool Store::_run(const std::function<bool(QSqlDatabase&)>& body) {
 }
 
 std::optional<AccountRow> Store::_account_where(const char* column, const QVariant& value) {
-    std::optional<AccountRow> row;
     const QString sql = QStringLiteral(
                             "SELECT id, username, username_key, password_hash, recovery_hash, "
                             "admin, age_confirmed, created FROM accounts WHERE %1 = ?")
                             .arg(column);
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q, sql, {value})) return false;
-        row.reset();
-        if (q.next()) {
-            AccountRow a;
-            a.id = q.value(0).toLongLong();
-            a.username = q.value(1).toString().toStdString();
-            a.username_key = q.value(2).toString().toStdString();
-            a.password_hash = q.value(3).toString().toStdString();
-            a.recovery_hash = q.value(4).toString().toStdString();
-            a.admin = q.value(5).toLongLong() != 0;
-            a.age_confirmed = q.value(6).toLongLong() != 0;
-            a.created = q.value(7).toLongLong();
-            row = std::move(a);
-        }
-        return true;
-    });
-    return row;
+    const std::optional<Rows> found = query(sql, {value});
+    if (!found || found->rows.empty()) return std::nullopt;
+    const std::vector<QVariant>& r = found->rows.front();
+    AccountRow a;
+    a.id = r[0].toLongLong();
+    a.username = r[1].toString().toStdString();
+    a.username_key = r[2].toString().toStdString();
+    a.password_hash = r[3].toString().toStdString();
+    a.recovery_hash = r[4].toString().toStdString();
+    a.admin = r[5].toLongLong() != 0;
+    a.age_confirmed = r[6].toLongLong() != 0;
+    a.created = r[7].toLongLong();
+    return a;
 }
 
 std::optional<AccountRow> Store::account(int64_t id) {
@@ -431,249 +425,144 @@ bool Store::set_password(int64_t id, const std::string& hash) {
 }
 
 bool Store::set_recovery(int64_t id, const std::string& hash) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "UPDATE accounts SET recovery_hash = ? WHERE id = ?", {_q(hash), _i(id)});
-    });
+    return query("UPDATE accounts SET recovery_hash = ? WHERE id = ?", {_q(hash), _i(id)})
+        .has_value();
 }
 
 bool Store::set_age_confirmed(int64_t id, bool confirmed) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "UPDATE accounts SET age_confirmed = ? WHERE id = ?",
-                     {_i(confirmed ? 1 : 0), _i(id)});
-    });
+    return query("UPDATE accounts SET age_confirmed = ? WHERE id = ?",
+                 {_i(confirmed ? 1 : 0), _i(id)})
+        .has_value();
 }
 
 bool Store::set_admin(int64_t id, bool admin) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "UPDATE accounts SET admin = ? WHERE id = ?",
-                     {_i(admin ? 1 : 0), _i(id)}) &&
-               q.numRowsAffected() == 1;
-    });
+    const std::optional<Rows> done =
+        query("UPDATE accounts SET admin = ? WHERE id = ?", {_i(admin ? 1 : 0), _i(id)});
+    return done && done->affected == 1;
 }
 
 bool Store::add_session(const std::string& token_hash, int64_t account_id, int64_t expires,
                         int64_t now) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q,
-                     "INSERT INTO sessions (token_hash, account_id, expires, created) VALUES (?, "
-                     "?, ?, ?)",
-                     {_q(token_hash), _i(account_id), _i(expires), _i(now)});
-    });
+    return query(
+               "INSERT INTO sessions (token_hash, account_id, expires, created) VALUES (?, ?, ?, "
+               "?)",
+               {_q(token_hash), _i(account_id), _i(expires), _i(now)})
+        .has_value();
 }
 
 std::optional<int64_t> Store::session_account(const std::string& token_hash, int64_t now) {
-    std::optional<int64_t> account;
-    bool expired = false;
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q, "SELECT account_id, expires FROM sessions WHERE token_hash = ?",
-                   {_q(token_hash)})) {
-            return false;
-        }
-        account.reset();
-        expired = false;
-        if (q.next()) {
-            if (q.value(1).toLongLong() > now) {
-                account = q.value(0).toLongLong();
-            } else {
-                expired = true;
-            }
-        }
-        return true;
-    });
-    if (expired) delete_session(token_hash);
-    return account;
+    const std::optional<Rows> found =
+        query("SELECT account_id, expires FROM sessions WHERE token_hash = ?", {_q(token_hash)});
+    if (!found || found->rows.empty()) return std::nullopt;
+    const std::vector<QVariant>& r = found->rows.front();
+    if (r[1].toLongLong() > now) return r[0].toLongLong();
+    delete_session(token_hash);
+    return std::nullopt;
 }
 
 bool Store::delete_session(const std::string& token_hash) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "DELETE FROM sessions WHERE token_hash = ?", {_q(token_hash)});
-    });
+    return query("DELETE FROM sessions WHERE token_hash = ?", {_q(token_hash)}).has_value();
 }
 
 int64_t Store::session_count(int64_t account_id) {
-    int64_t n = 0;
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q, "SELECT COUNT(*) FROM sessions WHERE account_id = ?", {_i(account_id)})) {
-            return false;
-        }
-        n = q.next() ? q.value(0).toLongLong() : 0;
-        return true;
-    });
-    return n;
+    return _count(query("SELECT COUNT(*) FROM sessions WHERE account_id = ?", {_i(account_id)}));
 }
 
 void Store::forget_sessions(int64_t now) {
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "DELETE FROM sessions WHERE expires <= ?", {_i(now)});
-    });
+    query("DELETE FROM sessions WHERE expires <= ?", {_i(now)});
 }
 
 int64_t Store::count_attempts(const std::string& kind, const std::string& subject, int64_t since) {
-    int64_t n = 0;
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q,
-                   "SELECT COUNT(*) FROM login_attempts WHERE kind = ? AND subject = ? AND "
-                   "happened > ?",
-                   {_q(kind), _q(subject), _i(since)})) {
-            return false;
-        }
-        n = q.next() ? q.value(0).toLongLong() : 0;
-        return true;
-    });
-    return n;
+    return _count(
+        query("SELECT COUNT(*) FROM login_attempts WHERE kind = ? AND subject = ? AND "
+              "happened > ?",
+              {_q(kind), _q(subject), _i(since)}));
 }
 
 bool Store::add_attempt(const std::string& kind, const std::string& subject, int64_t at) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "INSERT INTO login_attempts (kind, subject, happened) VALUES (?, ?, ?)",
-                     {_q(kind), _q(subject), _i(at)});
-    });
+    return query("INSERT INTO login_attempts (kind, subject, happened) VALUES (?, ?, ?)",
+                 {_q(kind), _q(subject), _i(at)})
+        .has_value();
 }
 
 void Store::forget_attempts(int64_t before) {
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "DELETE FROM login_attempts WHERE happened <= ?", {_i(before)});
-    });
+    query("DELETE FROM login_attempts WHERE happened <= ?", {_i(before)});
 }
 
 bool Store::save_push(int64_t account_id, const std::string& endpoint,
                       const std::string& subscription, int64_t now) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q,
-                     "INSERT INTO push_subscriptions (account_id, endpoint, subscription, created) "
-                     "VALUES (?, ?, ?, ?) ON CONFLICT (account_id, endpoint) DO UPDATE SET "
-                     "subscription = excluded.subscription",
-                     {_i(account_id), _q(endpoint), _q(subscription), _i(now)});
-    });
+    return query(
+               "INSERT INTO push_subscriptions (account_id, endpoint, subscription, created) "
+               "VALUES (?, ?, ?, ?) ON CONFLICT (account_id, endpoint) DO UPDATE SET "
+               "subscription = excluded.subscription",
+               {_i(account_id), _q(endpoint), _q(subscription), _i(now)})
+        .has_value();
 }
 
 bool Store::delete_push(int64_t account_id, const std::string& endpoint) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "DELETE FROM push_subscriptions WHERE account_id = ? AND endpoint = ?",
-                     {_i(account_id), _q(endpoint)});
-    });
+    return query("DELETE FROM push_subscriptions WHERE account_id = ? AND endpoint = ?",
+                 {_i(account_id), _q(endpoint)})
+        .has_value();
 }
 
 int64_t Store::push_count(int64_t account_id) {
-    int64_t n = 0;
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q, "SELECT COUNT(*) FROM push_subscriptions WHERE account_id = ?",
-                   {_i(account_id)})) {
-            return false;
-        }
-        n = q.next() ? q.value(0).toLongLong() : 0;
-        return true;
-    });
-    return n;
+    return _count(
+        query("SELECT COUNT(*) FROM push_subscriptions WHERE account_id = ?", {_i(account_id)}));
 }
 
 bool Store::add_client_report(int64_t account_id, const std::string& platform,
                               const std::string& day, int64_t now) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q,
-                     "INSERT INTO client_reports (account_id, platform, day, created) VALUES (?, "
-                     "?, ?, ?)",
-                     {_i(account_id), _q(platform), _q(day), _i(now)});
-    });
+    return query(
+               "INSERT INTO client_reports (account_id, platform, day, created) VALUES (?, ?, ?, "
+               "?)",
+               {_i(account_id), _q(platform), _q(day), _i(now)})
+        .has_value();
 }
 
 bool Store::save_series_reply(int64_t account_id, const std::string& series, int64_t step,
                               const std::string& reply) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q,
-                     "INSERT INTO series_replies (account_id, series, step, reply) VALUES (?, ?, "
-                     "?, ?) ON CONFLICT (account_id, series, step) DO UPDATE SET reply = "
-                     "excluded.reply",
-                     {_i(account_id), _q(series), _i(step), _q(reply)});
-    });
+    return query(
+               "INSERT INTO series_replies (account_id, series, step, reply) VALUES (?, ?, ?, ?) "
+               "ON CONFLICT (account_id, series, step) DO UPDATE SET reply = excluded.reply",
+               {_i(account_id), _q(series), _i(step), _q(reply)})
+        .has_value();
 }
 
 bool Store::forget_series_replies(int64_t account_id, const std::string& kept_series) {
-    return _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return _exec(q, "DELETE FROM series_replies WHERE account_id = ? AND series <> ?",
-                     {_i(account_id), _q(kept_series)});
-    });
+    return query("DELETE FROM series_replies WHERE account_id = ? AND series <> ?",
+                 {_i(account_id), _q(kept_series)})
+        .has_value();
 }
 
 std::optional<std::string> Store::series_reply(int64_t account_id, const std::string& series,
                                                int64_t step) {
-    std::optional<std::string> reply;
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q,
-                   "SELECT reply FROM series_replies WHERE account_id = ? AND series = ? AND "
-                   "step = ?",
-                   {_i(account_id), _q(series), _i(step)})) {
-            return false;
-        }
-        reply.reset();
-        if (q.next()) reply = q.value(0).toString().toStdString();
-        return true;
-    });
-    return reply;
+    const std::optional<Rows> found =
+        query("SELECT reply FROM series_replies WHERE account_id = ? AND series = ? AND step = ?",
+              {_i(account_id), _q(series), _i(step)});
+    if (!found || found->rows.empty()) return std::nullopt;
+    return found->rows.front()[0].toString().toStdString();
 }
 
 std::optional<StoredState> Store::load_state(int64_t account_id) {
-    std::optional<StoredState> state;
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q, "SELECT state, version FROM players WHERE account_id = ?",
-                   {_i(account_id)})) {
-            return false;
-        }
-        state.reset();
-        if (q.next())
-            state = StoredState{q.value(0).toString().toStdString(), q.value(1).toLongLong()};
-        return true;
-    });
-    return state;
+    const std::optional<Rows> found =
+        query("SELECT state, version FROM players WHERE account_id = ?", {_i(account_id)});
+    if (!found || found->rows.empty()) return std::nullopt;
+    const std::vector<QVariant>& r = found->rows.front();
+    return StoredState{r[0].toString().toStdString(), r[1].toLongLong()};
 }
 
 std::optional<int64_t> Store::state_version(int64_t account_id) {
-    std::optional<int64_t> version;
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q, "SELECT version FROM players WHERE account_id = ?", {_i(account_id)})) {
-            return false;
-        }
-        version.reset();
-        if (q.next()) version = q.value(0).toLongLong();
-        return true;
-    });
-    return version;
+    const std::optional<Rows> found =
+        query("SELECT version FROM players WHERE account_id = ?", {_i(account_id)});
+    if (!found || found->rows.empty()) return std::nullopt;
+    return found->rows.front()[0].toLongLong();
 }
 
 bool Store::write_state(int64_t account_id, const std::string& text, int64_t expected_version) {
-    bool written = false;
-    _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_exec(q,
-                   "UPDATE players SET state = ?, version = version + 1 WHERE account_id = ? AND "
-                   "version = ?",
-                   {_q(text), _i(account_id), _i(expected_version)})) {
-            return false;
-        }
-        written = q.numRowsAffected() == 1;
-        return true;
-    });
-    return written;
+    const std::optional<Rows> done = query(
+        "UPDATE players SET state = ?, version = version + 1 WHERE account_id = ? AND version = ?",
+        {_q(text), _i(account_id), _i(expected_version)});
+    return done && done->affected == 1;
 }
 
 EditOutcome Store::_absent() {

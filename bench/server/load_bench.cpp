@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -110,6 +112,7 @@ struct Results {
     int64_t server_errors = 0;     // 5xx
     int64_t transport_errors = 0;  // no status
     int64_t refusals = 0;          // 4xx (a refused action is part of play: no more attacks...)
+    std::map<std::string, int64_t> refusals_by_route;  // "POST /pvp/attack 409" -> count
     double seconds = 0.0;
     std::set<std::string> unserved;  // poll routes this build answers 501
 };
@@ -162,13 +165,19 @@ class Load : public QObject {
             QTimer::singleShot(_closed ? 0 : arrival(_draws), this,
                                [this, player] { _sign_up(*player); });
         }
-        testing::spin_until(
-            [&] {
-                return std::all_of(_players.begin(), _players.end(),
-                                   [](const auto& p) { return p->done; }) ||
-                       _deadline.elapsed() > (_seconds + 15) * 1000;
-            },
-            (_seconds + 20) * 1000);
+        // Waits in an event loop rather than polling it: a driver spinning on a core of its
+        // own would take it from the server and count its own delays in the latencies.
+        QEventLoop wait;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &wait, [&] {
+            if (std::all_of(_players.begin(), _players.end(),
+                            [](const auto& p) { return p->done; }) ||
+                _deadline.elapsed() > (_seconds + 15) * 1000) {
+                wait.quit();
+            }
+        });
+        check.start(50);
+        wait.exec();
         _results.seconds = clock.elapsed() / 1000.0;
         // Requests still out are dropped with their managers.
         for (auto& p : _players) p->done = true;
@@ -211,9 +220,28 @@ class Load : public QObject {
             _results.samples.push_back(Sample{group, timer->nsecsElapsed() / 1e6});
             if (status == 0) ++_results.transport_errors;
             if (status >= 500) ++_results.server_errors;
-            if (status >= 400 && status < 500) ++_results.refusals;
+            if (status >= 400 && status < 500) {
+                ++_results.refusals;
+                ++_results.refusals_by_route[_route(c) + " " + std::to_string(status)];
+            }
             then(status, body);
         });
+    }
+
+    // A call's route as the server's table names it: the query left out, ids in the path as %d.
+    static std::string _route(const Call& c) {
+        std::string route = std::string(c.method) + " ";
+        const std::string path = c.path.substr(0, c.path.find('?'));
+        for (size_t k = 0; k < path.size(); ++k) {
+            if (k > 0 && path[k - 1] == '/' && std::isdigit(static_cast<unsigned char>(path[k]))) {
+                route += "%d";
+                while (k + 1 < path.size() && std::isdigit(static_cast<unsigned char>(path[k + 1])))
+                    ++k;
+            } else {
+                route += path[k];
+            }
+        }
+        return route;
     }
 
     static std::string _find(const QByteArray& body, const char* pattern) {
@@ -277,11 +305,16 @@ class Load : public QObject {
     // the polls of the open views when they fall due.
     Call _action(Player& p) {
         static const Call script[] = {
-            {"GET", "/me", "", state},          {"GET", "/pvp", "", arena},
-            {"POST", "/pvp/attack", "", arena}, {"POST", "/battle/stage", "{\"stage\":0}", state},
-            {"GET", "/raid", "", raid},         {"POST", "/raid/attack", "", raid},
-            {"GET", "/gvg", "", guild},         {"GET", "/leaderboard/power", "", board},
-            {"POST", "/afk/claim", "", state},  {"GET", "/guild/objectives", "", guild},
+            {"GET", "/me", "", state},
+            {"GET", "/pvp", "", arena},
+            {"POST", "/pvp/attack", "", arena},
+            {"POST", "/battle/stage", "{\"stage\":0,\"support_user\":0}", state},
+            {"GET", "/raid", "", raid},
+            {"POST", "/raid/attack", "", raid},
+            {"GET", "/gvg", "", guild},
+            {"GET", "/leaderboard/power", "", board},
+            {"POST", "/afk/claim", "", state},
+            {"GET", "/guild/objectives", "", guild},
         };
         Call c = script[(ACTIONS - p.actions_left) % std::size(script)];
         if (std::string(c.path) == "/pvp/attack") {
@@ -363,6 +396,14 @@ void _report(benchmark::State& state, const char* label, const Results& r, doubl
         if (ms.empty()) continue;
         std::printf("  %-11s %6zu  p50 %7.1f ms  p95 %7.1f ms  p99 %7.1f ms\n", GROUP_NAMES[g],
                     ms.size(), _percentile(ms, 0.5), _percentile(ms, 0.95), _percentile(ms, 0.99));
+    }
+    // The refusals by route and status, the most frequent first.
+    std::vector<std::pair<std::string, int64_t>> refused(r.refusals_by_route.begin(),
+                                                         r.refusals_by_route.end());
+    std::stable_sort(refused.begin(), refused.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [route, count] : refused) {
+        std::printf("  4xx %-28s %6lld\n", route.c_str(), static_cast<long long>(count));
     }
     for (const std::string& path : r.unserved) std::printf("  not served here: %s\n", path.c_str());
     std::fflush(stdout);

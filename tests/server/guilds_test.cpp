@@ -295,6 +295,42 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(ok(*lina, e::PVP, "/pvp")["pvp"]["rating"], SocialRoutes::START_RATING);
 }
 
+// A week played and then left without a visitor for a whole week is still paid, once; a war
+// opponent that dissolves during the week forfeits: the guild left wins, whatever the points
+// scored against it.
+TEST_P(GuildSuite, PlayedWeekPaidAfterAnIdleWeekAndDissolvedOpponentForfeits) {
+    int64_t lina_id = 0;
+    auto lina = player("Lina", &lina_id);
+    auto nora = player("Nora");
+    ok(*lina, e::GUILD_CREATE, "/guilds",
+       _body({{"name", "Les Braves"}, {"tag", "BRV"}, {"emblem", _emblem()}}));
+    ok(*nora, e::GUILD_CREATE, "/guilds",
+       _body({{"name", "Le Néant"}, {"tag", "NÉA"}, {"emblem", _emblem()}}));
+    ASSERT_TRUE(ok(*nora, e::GVG, "/gvg")["gvg"]["match"].is_object());
+    EXPECT_GT(get_int(ok(*nora, e::GVG_ATTACK, "/gvg/attack", _body({{"defender_id", lina_id}})),
+                      "points"),
+              0);
+    ok(*lina, e::RAID_ATTACK, "/raid/attack");
+    ok(*nora, e::GUILD_LEAVE, "/guild/leave");  // the last member: the guild is gone
+    EXPECT_TRUE(ok(*lina, e::GVG, "/gvg")["gvg"]["match"].is_null());
+
+    const std::string lina_mail =
+        "SELECT COUNT(*) FROM mail WHERE account_id = " + std::to_string(lina_id);
+    clock.advance(14 * 86400);
+    ok(*lina, e::GVG, "/gvg");
+    EXPECT_EQ(count(lina_mail + " AND text LIKE 'GvG : victoire%'"), 1);
+    EXPECT_EQ(count(lina_mail + " AND text LIKE 'Raid de la semaine%'"), 1);
+    EXPECT_EQ(ok(*lina, e::GUILD, "/guild")["guild"]["gvg_wins"], 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM weekly_payouts WHERE week = '2026-01-05'"), 2);
+
+    // Paid once: later looks, in this week and the next, pay nothing more.
+    ok(*lina, e::RAID, "/raid");
+    clock.advance(7 * 86400);
+    ok(*lina, e::RAID, "/raid");
+    ok(*lina, e::GVG, "/gvg");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mail"), 2);
+}
+
 TEST_P(GuildSuite, FullGuildRefusesTheNext) {
     int64_t chef_id = 0;
     auto chef = player("Chef", &chef_id);
