@@ -7,6 +7,7 @@
 
 #include "ardanel_bg.h"
 #include "engine/text_label.h"
+#include "net/web_login.h"
 #include "ui/button.h"
 #include "ui_kit.h"
 
@@ -178,6 +179,7 @@ void LoginPanel::_set_status(const QString& text, const QColor& color) {
 }
 
 void LoginPanel::show_connecting() {
+    if (_web) _web->hide();
     show();
     raise();
     _form->hide();
@@ -192,6 +194,10 @@ void LoginPanel::show_form(bool email_enabled) {
     _email_edit->setVisible(email_enabled);
     _legacy_recovery->setVisible(email_enabled);
     set_tab(false);
+    if (_web && _web->is_supported()) {
+        _form->hide();
+        _web->show(_user_edit->text().toStdString(), email_enabled);
+    }
 }
 
 void LoginPanel::set_tab(bool create) {
@@ -215,8 +221,10 @@ QCoro::Task<void> LoginPanel::submit(bool create) {
         }
     }
     _busy = true;
-    _set_status(create ? QStringLiteral("Création du compte…") : QStringLiteral("Connexion…"),
-                UIKit::COL_MUTED);
+    const QString sending =
+        create ? QStringLiteral("Création du compte…") : QStringLiteral("Connexion…");
+    _set_status(sending, UIKit::COL_MUTED);
+    if (_web) _web->set_status(sending.toStdString(), true);
     // A login can rebuild the whole interface (an account of the other camp): the panel may
     // be gone when the answer comes.
     QPointer<LoginPanel> self(this);
@@ -226,12 +234,14 @@ QCoro::Task<void> LoginPanel::submit(bool create) {
     _busy = false;
     if (!refusal.isEmpty()) {
         _set_status(refusal, UIKit::COL_BAD);
+        if (_web) _web->set_status(refusal.toStdString(), false, true);
         co_return;
     }
     _pass_edit->clear();
     _new_pass_edit->clear();
     _new_pass2_edit->clear();
     if (create) _user_edit->setText(user);
+    if (_web) _web->hide();
     hide();
     Q_EMIT logged_in(create);
 }

@@ -23,7 +23,9 @@ struct ShellFixture {
     std::unique_ptr<Audio> audio;
     std::unique_ptr<ShellWindow> window;
 
-    explicit ShellFixture(bool online = false) : session(online) {
+    // extra: packaged files to replace (a page script, a server address).
+    explicit ShellFixture(bool online = false, std::map<std::string, std::string> extra = {})
+        : session(online, std::move(extra)) {
         FrameClock::instance().set_manual(true);
         FrameClock::instance().set_motion(true);
         auto output = std::make_unique<FakeOutput>();
