@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,15 +46,29 @@ LoginPanel::LoginPanel(QWidget* parent, LoginCall call) : QWidget(parent), _call
     _backdrop = new ArdanelBg(this);
     _backdrop->setGeometry(rect());
 
+    // The column scrolls when the window is shorter than it (the sign-up box, a long refusal):
+    // squeezed, its fields would overlap.
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
-    auto* column = new QWidget(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    auto* centred = new QVBoxLayout(page);
+    centred->setContentsMargins(24, 24, 24, 24);
+    auto* column = new QWidget(page);
     column->setMinimumWidth(600);
     column->setMaximumWidth(700);
     auto* items = _column(column, 18);
-    outer->addStretch(1);
-    outer->addWidget(column, 0, Qt::AlignHCenter);
-    outer->addStretch(1);
+    centred->addStretch(1);
+    centred->addWidget(column, 0, Qt::AlignHCenter);
+    centred->addStretch(1);
+    scroll->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget turned it on: the backdrop shows through
+    outer->addWidget(scroll);
 
     items->addWidget(UIKit::label(QStringLiteral("ARDANEL"), 72, UIKit::COL_TEXT, false, true));
     items->addWidget(UIKit::label(QStringLiteral("LUMIÈRE  ·  OMBRE"), 20, UIKit::ACCENT, false,

@@ -304,7 +304,8 @@ void UpdateBanner::_on_pack_state(const QString& state) {
         _set_mode(state);
         _show();
     } else if (state == QLatin1String("apk") || state == QLatin1String("absent")) {
-        _check_version_file();
+        // A desktop run has no application package to offer.
+        if (_build.kind == BuildKind::android) _check_version_file();
     }
 }
 

@@ -2,8 +2,8 @@
 // UpdateBanner: the panel across the top of the window that offers a newer build. The web build
 // compares the page's published stamp with its own and reloads past every cache; the Android
 // build (and a desktop run with content packs) offers, downloads and readies content packs, and
-// falls back on the application's version file and package. It lies on a layer of its own above
-// the main screen; its checks run on the frame clock, its snooze on the application clock.
+// Android alone falls back on the application's version file and package. It lies on a layer of
+// its own above the main screen; its checks run on the frame clock, its snooze on the app clock.
 
 #include <QPointer>
 #include <QString>

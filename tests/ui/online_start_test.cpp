@@ -23,15 +23,6 @@ using testing::FakePageHost;
 using testing::ScriptedAnswer;
 using testing::ShellFixture;
 
-bool until(ShellFixture& f, const std::function<bool()>& done, int ms = 5000) {
-    return QTest::qWaitFor(
-        [&] {
-            f.frames(1);
-            return done();
-        },
-        ms);
-}
-
 TEST(OnlineStart, TheFormWaitsForTheServersOptions) {
     struct Row {
         ScriptedAnswer options;
@@ -49,13 +40,13 @@ TEST(OnlineStart, TheFormWaitsForTheServersOptions) {
         f.session.server.answer("GET", "/auth/options", held);
         MainScreen* m = f.start();
         LoginPanel* login = m->login_panel();
-        ASSERT_TRUE(until(f, [&] { return f.session.server.count("/auth/options") == 1; }));
+        ASSERT_TRUE(f.until([&] { return f.session.server.count("/auth/options") == 1; }));
         EXPECT_TRUE(login->isVisible());
         EXPECT_EQ(login->status_line()->text(), "Connexion au serveur…");
         EXPECT_FALSE(login->form()->isVisible());
         if (row.email) f.screenshot("online_connecting");
         f.session.server.release("/auth/options");
-        ASSERT_TRUE(until(f, [&] { return login->form()->isVisible(); }));
+        ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
         EXPECT_EQ(login->status_line()->text(), "Connecte-toi ou crée ton compte.");
         EXPECT_EQ(login->legacy_button()->isVisible(), row.email);
         EXPECT_EQ(f.player().email_enabled, row.email);
@@ -74,7 +65,7 @@ TEST(OnlineStart, TheAgeNoticeIsSentOrLogsOut) {
         ASSERT_TRUE(notice->isVisible());
         f.screenshot("online_age_notice");
         f.click(notice->send_button());
-        ASSERT_TRUE(until(f, [&] { return !notice->isVisible(); }));
+        ASSERT_TRUE(f.until([&] { return !notice->isVisible(); }));
         const auto& log = f.session.server.requests();
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().path, "/account/notice");
@@ -91,11 +82,11 @@ TEST(OnlineStart, TheAgeNoticeIsSentOrLogsOut) {
         MainScreen* m = f.start();
         NativeForm* notice = m->age_notice();
         f.click(notice->send_button());
-        ASSERT_TRUE(until(f, [&] { return f.session.server.count("/account/notice") == 1; }));
-        ASSERT_TRUE(until(f, [&] { return notice->status_line()->text() == "Service indisponible."; }));
+        ASSERT_TRUE(f.until([&] { return f.session.server.count("/account/notice") == 1; }));
+        ASSERT_TRUE(f.until([&] { return notice->status_line()->text() == "Service indisponible."; }));
         EXPECT_TRUE(notice->isVisible());
         f.click(notice->close_button());
-        ASSERT_TRUE(until(f, [&] { return m->login_panel()->form()->isVisible(); }));
+        ASSERT_TRUE(f.until([&] { return m->login_panel()->form()->isVisible(); }));
         EXPECT_TRUE(m->login_panel()->signin_box()->isVisible());
     }
 }
@@ -107,11 +98,6 @@ Record account_state(bool email = false) {
 
 ScriptedAnswer logged_in(bool email = false) {
     return ScriptedAnswer::json(Record{{"token", "jeton-1"}, {"state", account_state(email)}});
-}
-
-void type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClicks(edit, text);
 }
 
 TEST(OnlineStart, AStoredSessionAcceptedRefusedOrUnreachable) {
@@ -137,8 +123,8 @@ TEST(OnlineStart, AStoredSessionAcceptedRefusedOrUnreachable) {
         f.session.api->save_session("jeton-garde");
         MainScreen* m = f.start();
         LoginPanel* login = m->login_panel();
-        ASSERT_TRUE(until(f, [&] { return f.session.server.count("/me") == 1; }));
-        ASSERT_TRUE(until(f, [&] { return row.home ? !login->isVisible() : login->form()->isVisible(); }));
+        ASSERT_TRUE(f.until([&] { return f.session.server.count("/me") == 1; }));
+        ASSERT_TRUE(f.until([&] { return row.home ? !login->isVisible() : login->form()->isVisible(); }));
         f.frames(3);
         EXPECT_EQ(f.session.server.count("/me"), 1);
         EXPECT_EQ(login->isVisible(), !row.home);
@@ -170,19 +156,26 @@ TEST(OnlineStart, ASignUpSendsItsBodyAndAsksToConfirmTheEmail) {
     f.session.server.answer("POST", "/auth/register", logged_in(true));
     MainScreen* m = f.start();
     LoginPanel* login = m->login_panel();
-    ASSERT_TRUE(until(f, [&] { return login->form()->isVisible(); }));
-    type(login->user_edit(), QStringLiteral("  Lina  "));
+    ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
+    ShellFixture::type(login->user_edit(), QStringLiteral("  Lina  "));
     f.click(login->to_signup_button());
     EXPECT_EQ(login->new_user_edit()->text(), "  Lina  ");
-    type(login->new_pass_edit(), QStringLiteral("Secret123"));
-    type(login->new_pass2_edit(), QStringLiteral("Secret123"));
-    type(login->email_edit(), QStringLiteral(" lina@example.org "));
+    ShellFixture::type(login->new_pass_edit(), QStringLiteral("Secret123"));
+    ShellFixture::type(login->new_pass2_edit(), QStringLiteral("Secret123"));
+    ShellFixture::type(login->email_edit(), QStringLiteral(" lina@example.org "));
     QTest::mouseClick(login->age_check(), Qt::LeftButton, {},
                       QPoint(10, login->age_check()->height() / 2));
     ASSERT_TRUE(login->age_check()->isChecked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The sign-up box is taller than the window: it scrolls, each field keeps its height.
+    for (QLineEdit* field : {login->new_user_edit(), login->new_pass_edit(),
+                             login->new_pass2_edit(), login->email_edit()}) {
+        EXPECT_GE(field->height(), 68);
+    }
+    EXPECT_EQ(login->signup_button()->height(), 80);
     f.screenshot("online_signup_filled");
     f.click(login->signup_button());
-    ASSERT_TRUE(until(f, [&] { return !login->isVisible(); }));
+    ASSERT_TRUE(f.until([&] { return !login->isVisible(); }));
     const auto& log = f.session.server.requests();
     ASSERT_EQ(f.session.server.count("/auth/register"), 1);
     const auto sent = std::find_if(log.begin(), log.end(),
@@ -208,13 +201,13 @@ TEST(OnlineStart, ASilentServerGivesTheFixedTextAndFreesTheButtons) {
     f.session.server.answer("POST", "/auth/login", silent);
     MainScreen* m = f.start();
     LoginPanel* login = m->login_panel();
-    ASSERT_TRUE(until(f, [&] { return login->form()->isVisible(); }));
-    type(login->user_edit(), QStringLiteral("lina"));
-    type(login->pass_edit(), QStringLiteral("mauvais"));
+    ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
+    ShellFixture::type(login->user_edit(), QStringLiteral("lina"));
+    ShellFixture::type(login->pass_edit(), QStringLiteral("mauvais"));
     f.click(login->signin_button());
     EXPECT_TRUE(login->busy());
     EXPECT_EQ(login->status_line()->text(), "Connexion…");
-    ASSERT_TRUE(until(f, [&] { return !login->busy(); }));
+    ASSERT_TRUE(f.until([&] { return !login->busy(); }));
     EXPECT_EQ(login->status_line()->text(), Api::ERROR_NO_ANSWER);
     EXPECT_EQ(login->status_line()->color(), UIKit::COL_BAD);
     EXPECT_EQ(login->pass_edit()->text(), "mauvais");
@@ -247,10 +240,10 @@ TEST(OnlineStart, TheSessionLostDuringPlayBringsThePanelAboveTheOverlays) {
     EXPECT_GT(order.indexOf(login), order.indexOf(chat));
     EXPECT_GT(order.indexOf(login), order.indexOf(mail));
     f.screenshot("online_session_lost");
-    type(login->user_edit(), QStringLiteral("lina"));
-    type(login->pass_edit(), QStringLiteral("Secret123"));
+    ShellFixture::type(login->user_edit(), QStringLiteral("lina"));
+    ShellFixture::type(login->pass_edit(), QStringLiteral("Secret123"));
     QTest::keyClick(login->pass_edit(), Qt::Key_Return);
-    ASSERT_TRUE(until(f, [&] { return !login->isVisible(); }));
+    ASSERT_TRUE(f.until([&] { return !login->isVisible(); }));
     EXPECT_EQ(m->current(), "home");
     EXPECT_TRUE(mail->isVisible() && chat->isVisible());
 }
@@ -276,7 +269,7 @@ TEST(OnlineStart, RecoveryOpensTheModeOfTheServersChoice) {
         f.session.server.answer_json("GET", "/auth/options", Record{{"email_enabled", row.email}});
         MainScreen* m = f.start();
         LoginPanel* login = m->login_panel();
-        ASSERT_TRUE(until(f, [&] { return login->form()->isVisible(); }));
+        ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
         row.ask(f, login);
         RecoveryForm* recovery = m->recovery_form();
         EXPECT_EQ(recovery->mode(), row.mode);
@@ -287,6 +280,60 @@ TEST(OnlineStart, RecoveryOpensTheModeOfTheServersChoice) {
         f.click(recovery->close_button());
         EXPECT_FALSE(recovery->isVisible());
         EXPECT_TRUE(login->isVisible());
+    }
+}
+
+TEST(OnlineStart, BadLoginAnswersAreRefusalsThatStoreNothing) {
+    std::string long_detail;
+    for (int i = 0; i < 300; ++i) long_detail += "refus ";
+    long_detail += "fin";
+    struct Row {
+        const char* name;
+        ScriptedAnswer answer;
+        std::string shown;
+    };
+    const std::vector<Row> rows = {
+        {"an HTML 502 page", ScriptedAnswer::text("<html><b>502</b></html>", 502),
+         "Erreur du serveur (502)."},
+        {"a body that is not JSON", ScriptedAnswer::text("pas du json {", 400),
+         "Erreur du serveur (400)."},
+        {"a detail that is a list", ScriptedAnswer::json(Record{{"detail", Record::array({"a", "b"})}}, 422),
+         Api::ERROR_REFUSED},
+        {"a detail that looks like HTML", ScriptedAnswer::json(Record{{"detail", "<b>Non</b> <img src=x>"}}, 400),
+         "<b>Non</b> <img src=x>"},
+        {"a very long detail", ScriptedAnswer::json(Record{{"detail", long_detail}}, 400), long_detail},
+        {"no token", ScriptedAnswer::json(Record{{"state", account_state()}}), Api::ERROR_REFUSED},
+        {"no state", ScriptedAnswer::json(Record{{"token", "jeton-1"}}), Api::ERROR_REFUSED},
+        {"a token that is a number", ScriptedAnswer::json(Record{{"token", 12}, {"state", account_state()}}),
+         Api::ERROR_REFUSED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShellFixture f(true);
+        f.session.server.answer_json("GET", "/auth/options", Record{{"email_enabled", false}});
+        f.session.server.answer("POST", "/auth/login", row.answer);
+        MainScreen* m = f.start(1280, 720);
+        LoginPanel* login = m->login_panel();
+        ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
+        ShellFixture::type(login->user_edit(), QStringLiteral("lina"));
+        ShellFixture::type(login->pass_edit(), QStringLiteral("Secret123"));
+        f.click(login->signin_button());
+        ASSERT_TRUE(f.until([&] { return !login->busy(); }));
+        EXPECT_EQ(login->status_line()->text().toStdString(), row.shown);
+        EXPECT_EQ(login->status_line()->color(), UIKit::COL_BAD);
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_EQ(login->pass_edit()->text(), "Secret123");
+        EXPECT_FALSE(f.session.api->has_session());
+        EXPECT_FALSE(f.player().logged_in);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // A long text wraps inside the window; the column scrolls rather than squeeze the
+        // fields and buttons over one another.
+        EXPECT_LE(login->status_line()->width(), 1280);
+        EXPECT_GE(login->pass_edit()->height(), 68);
+        EXPECT_EQ(login->signin_button()->height(), 80);
+        EXPECT_GE(login->signin_button()->mapTo(login, QPoint(0, 0)).y(),
+                  login->pass_edit()->mapTo(login, QPoint(0, login->pass_edit()->height())).y());
+        if (row.shown == long_detail) f.screenshot("online_long_refusal");
     }
 }
 
@@ -315,7 +362,7 @@ TEST(OnlineStartWeb, ThePageDrawsTheFormAndItsAnswersTakeTheGamesRoad) {
                                    Record{{"detail", "Pseudo ou mot de passe incorrect."}}, 401);
     MainScreen* m = w.f.start();
     LoginPanel* login = m->login_panel();
-    ASSERT_TRUE(until(w.f, [&] { return !w.page.lines("call ArdanelLogin.show").empty(); }));
+    ASSERT_TRUE(w.f.until([&] { return !w.page.lines("call ArdanelLogin.show").empty(); }));
     // The game's form stays hidden behind the page's; the title and the status line stay.
     EXPECT_TRUE(login->isVisible());
     EXPECT_FALSE(login->form()->isVisible());
@@ -330,8 +377,8 @@ TEST(OnlineStartWeb, ThePageDrawsTheFormAndItsAnswersTakeTheGamesRoad) {
     // A sign-in from the page: sent once the frame is done, refused with the server's text.
     w.answer({"lina", "Secret123", false, "", false});
     EXPECT_EQ(w.f.session.server.count("/auth/login"), 0);
-    ASSERT_TRUE(until(w.f, [&] { return w.f.session.server.count("/auth/login") == 1; }));
-    ASSERT_TRUE(until(w.f, [&] { return !login->busy(); }));
+    ASSERT_TRUE(w.f.until([&] { return w.f.session.server.count("/auth/login") == 1; }));
+    ASSERT_TRUE(w.f.until([&] { return !login->busy(); }));
     EXPECT_EQ(login->status_line()->text(), "Pseudo ou mot de passe incorrect.");
     const std::vector<std::string> status = w.page.lines("call ArdanelLogin.setStatus");
     EXPECT_EQ(status, (std::vector<std::string>{
@@ -352,7 +399,7 @@ TEST(OnlineStartWeb, ThePageDrawsTheFormAndItsAnswersTakeTheGamesRoad) {
     // Accepted: the page's form goes, home opens.
     w.f.session.server.answer("POST", "/auth/register", logged_in());
     w.answer({"lina", "Secret123", true, "lina@example.org", true});
-    ASSERT_TRUE(until(w.f, [&] { return !login->isVisible(); }));
+    ASSERT_TRUE(w.f.until([&] { return !login->isVisible(); }));
     EXPECT_EQ(m->current(), "home");
     EXPECT_FALSE(w.page.lines("call ArdanelLogin.hide").empty());
     EXPECT_EQ(login->user_edit()->text(), "lina");
@@ -373,7 +420,7 @@ TEST(OnlineStartWeb, ThePageAsksForRecovery) {
         SCOPED_TRACE(std::string(row.asked) + (row.email ? " e-mail on" : " e-mail off"));
         WebStart w(row.email);
         MainScreen* m = w.f.start();
-        ASSERT_TRUE(until(w.f, [&] { return !w.page.lines("call ArdanelLogin.show").empty(); }));
+        ASSERT_TRUE(w.f.until([&] { return !w.page.lines("call ArdanelLogin.show").empty(); }));
         const int login_at = m->children().indexOf(m->login_panel());
         w.answer({row.asked});
         EXPECT_EQ(m->recovery_form()->mode(), row.mode);
@@ -386,7 +433,7 @@ TEST(OnlineStartWeb, ThePageAsksForRecovery) {
 TEST(OnlineStartWeb, TheDiscardedScreenRemovesThePagesForm) {
     WebStart w(false);
     MainScreen* m = w.f.start();
-    ASSERT_TRUE(until(w.f, [&] { return !w.page.lines("call ArdanelLogin.show").empty(); }));
+    ASSERT_TRUE(w.f.until([&] { return !w.page.lines("call ArdanelLogin.show").empty(); }));
     w.page.clear_log();
     Q_EMIT m->rebuild_requested();
     w.f.frames(2);

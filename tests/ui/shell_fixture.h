@@ -3,8 +3,10 @@
 // Audio on a recording output, and the frame clock stepped by hand.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "engine/audio_fixture.h"
@@ -59,6 +61,22 @@ struct ShellFixture {
         }
     }
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
+
+    // Frames until done() holds; false when it still does not after ms of real time.
+    bool until(const std::function<bool()>& done, int ms = 5000) {
+        return QTest::qWaitFor(
+            [&] {
+                frames(1);
+                return done();
+            },
+            ms);
+    }
+    // Replaces a field's text by typing.
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
 
     void click(QWidget* w) {
         ASSERT_NE(w, nullptr);

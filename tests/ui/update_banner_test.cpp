@@ -390,7 +390,7 @@ TEST(UpdateBannerPacks, ANewerApplicationGoesByTheVersionFile) {
     s.site.answer("GET", "/contenu.json", manifest(QStringLiteral("0000000000aaaaaaaaaa"), {}));
     s.site.answer("GET", "/apk-version.txt",
                   ScriptedAnswer::text(NEWER.toLatin1() + "\r\n", 200, "text/plain"));
-    BannerRig rig({BuildKind::desktop, OURS}, s.host);
+    BannerRig rig({BuildKind::android, OURS}, s.host);
     rig.banner->check();
     ASSERT_TRUE(rig.until([&] { return rig.banner->isVisible(); }));
     EXPECT_EQ(s.pack->state(), "apk");
@@ -410,6 +410,27 @@ TEST(UpdateBannerPacks, ANewerApplicationGoesByTheVersionFile) {
     EXPECT_EQ(catcher.opened[0].toString().toStdString(), s.site.url() + "/ardanel.apk");
     EXPECT_FALSE(rig.banner->isVisible());
     EXPECT_NEAR(rig.banner->snoozed_until(), pressed_at + UpdateBanner::SNOOZE, 0.1);
+}
+
+TEST(UpdateBannerPacks, ADesktopRunHasNoPackageToOffer) {
+    for (const char* manifest_kind : {"apk", "absent"}) {
+        SCOPED_TRACE(manifest_kind);
+        PackSite s;
+        if (std::string(manifest_kind) == "apk") {
+            s.site.answer("GET", "/contenu.json",
+                          manifest(QStringLiteral("0000000000aaaaaaaaaa"), {}));
+        } else {
+            s.site.answer("GET", "/contenu.json", ScriptedAnswer::text("", 404, "text/plain"));
+        }
+        s.site.answer("GET", "/apk-version.txt",
+                      ScriptedAnswer::text(NEWER.toLatin1(), 200, "text/plain"));
+        BannerRig rig({BuildKind::desktop, OURS}, s.host);
+        rig.banner->check();
+        ASSERT_TRUE(rig.until([&] { return s.pack->state() == manifest_kind; }));
+        rig.run(0.5);
+        EXPECT_EQ(s.site.count("/apk-version.txt"), 0);
+        EXPECT_FALSE(rig.banner->isVisible());
+    }
 }
 
 TEST(UpdateBannerPacks, VersionFilesThatOfferNothing) {
