@@ -111,5 +111,52 @@ TEST(OnlineEndToEnd, SignUpLogOutLogInResumeAndARevokedSession) {
     f.screenshot("end_to_end_revoked");
 }
 
+TEST(OnlineEndToEnd, AnAccountOfACampRebuildsOnceAndTheLoginLimitSpeaks) {
+    ManualClock server_clock{1767225600.0 + 12 * 3600};
+    LocalServer local("sqlite", server_clock);
+    ASSERT_TRUE(local.ok()) << local.error();
+    ShellFixture f(true, pointed_at(local.url()));
+    {
+        // An account made elsewhere, already of the Shadow camp; its session is not ours.
+        testing::Client other(local.url());
+        ASSERT_TRUE(other.sign_up("Mira", "Secret123").ok);
+        const ApiResult camp = other.call("POST", "/camp", Record{{"camp", "Ombre"}});
+        ASSERT_TRUE(camp.ok) << camp.error;
+        other.api().clear_session();
+    }
+    MainScreen* m = f.start();
+    LoginPanel* login = m->login_panel();
+    ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
+    sign_in(f, login, QStringLiteral("Mira"), QStringLiteral("Secret123"));
+    // Home finds the camp the interface was not built for: one rebuild, home without the form.
+    ASSERT_TRUE(f.until([&] { return f.window->builds() == 2; }));
+    f.frames(5);
+    EXPECT_EQ(f.window->builds(), 2);
+    m = f.screen();
+    EXPECT_EQ(UIKit::camp, "Ombre");
+    EXPECT_FALSE(m->login_panel()->isVisible());
+    EXPECT_EQ(m->current(), "home");
+    f.screenshot("end_to_end_camp_rebuilt");
+
+    // Wrong passwords until the server's limit answers with its own text.
+    QCoro::waitFor(f.player().logout());
+    login = m->login_panel();
+    ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
+    QString first;
+    QString last;
+    for (int i = 0; i < 15; ++i) {
+        sign_in(f, login, QStringLiteral("Mira"), QStringLiteral("Mauvais123"));
+        ASSERT_TRUE(f.until([&] { return !login->busy(); }));
+        last = login->status_line()->text();
+        if (first.isEmpty()) first = last;
+        if (last != first) break;
+    }
+    EXPECT_NE(last, first) << "no limit after 15 wrong passwords";
+    EXPECT_FALSE(last.isEmpty());
+    EXPECT_EQ(login->status_line()->color(), UIKit::COL_BAD);
+    EXPECT_FALSE(f.session.api->has_session());
+    f.screenshot("end_to_end_login_limit");
+}
+
 }  // namespace
 }  // namespace ardanel
