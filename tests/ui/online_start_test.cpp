@@ -192,6 +192,56 @@ TEST(OnlineStart, ASignUpSendsItsBodyAndAsksToConfirmTheEmail) {
     f.screenshot("online_signup_email_notice");
 }
 
+TEST(OnlineStart, SignUpBodiesFollowTheEmailOption) {
+    struct Row {
+        const char* name;
+        bool email_enabled;
+        QString email;  // what the e-mail field holds
+        Record body;
+    };
+    const Record base = Record{{"username", "Lina"}, {"password", "Secret 123"}};
+    auto with = [&](Record extra) {
+        Record out = base;
+        for (auto& [k, v] : extra.items()) out[k] = v;
+        return out;
+    };
+    const std::vector<Row> rows = {
+        {"e-mail on", true, QStringLiteral("  lina@example.org\t"),
+         with(Record{{"email", "lina@example.org"}, {"age_confirmed", true}})},
+        // Hidden, the field is not checked, and what it holds is still sent.
+        {"e-mail off, a stale field", false, QStringLiteral("pas-une-adresse"),
+         with(Record{{"email", "pas-une-adresse"}, {"age_confirmed", true}})},
+        {"e-mail off, empty", false, QString(), with(Record{{"age_confirmed", true}})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShellFixture f(true);
+        f.session.server.answer_json("GET", "/auth/options",
+                                     Record{{"email_enabled", row.email_enabled}});
+        f.session.server.answer("POST", "/auth/register", logged_in(row.email_enabled));
+        MainScreen* m = f.start();
+        LoginPanel* login = m->login_panel();
+        ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
+        f.click(login->to_signup_button());
+        ShellFixture::type(login->new_user_edit(), QStringLiteral("  Lina "));
+        // The password is sent as typed, spaces included.
+        ShellFixture::type(login->new_pass_edit(), QStringLiteral("Secret 123"));
+        ShellFixture::type(login->new_pass2_edit(), QStringLiteral("Secret 123"));
+        login->email_edit()->setText(row.email);
+        login->age_check()->setChecked(true);
+        f.click(login->signup_button());
+        ASSERT_TRUE(f.until([&] { return f.session.server.count("/auth/register") == 1; }));
+        ASSERT_TRUE(f.until([&] { return !login->isVisible(); }));
+        const auto& log = f.session.server.requests();
+        const auto sent = std::find_if(log.begin(), log.end(),
+                                       [](const auto& r) { return r.path == "/auth/register"; });
+        EXPECT_EQ(sent->json(), row.body);
+        const bool told = std::any_of(f.session.log.begin(), f.session.log.end(),
+                                      [](const std::string& l) { return l.rfind("notice: ", 0) == 0; });
+        EXPECT_EQ(told, row.email_enabled);
+    }
+}
+
 TEST(OnlineStart, ASilentServerGivesTheFixedTextAndFreesTheButtons) {
     ShellFixture f(true);
     f.session.api->set_timeout_ms(300);
