@@ -216,4 +216,18 @@ QCoro::Task<ApiResult> Api::_send(std::string method, std::string path,
     co_return _failure(code, std::move(message), std::move(data));
 }
 
+QNetworkReply* get_small_file(QNetworkAccessManager& net, const QUrl& url, int timeout_ms,
+                              qint64 max_bytes) {
+    QNetworkReply* reply = net.get(QNetworkRequest(url));
+    auto* limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    limit->start(timeout_ms);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, max_bytes](qint64 received, qint64 total) {
+                         if (received > max_bytes || total > max_bytes) reply->abort();
+                     });
+    return reply;
+}
+
 }  // namespace ardanel

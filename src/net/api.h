@@ -3,7 +3,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
+#include <QUrl>
 #include <optional>
 #include <string>
 
@@ -76,5 +78,10 @@ class Api : public QObject {
     int _timeout_ms = static_cast<int>(TIMEOUT * 1000);
     QNetworkAccessManager _network;
 };
+
+// A GET of a small file of the web site: the whole request is broken off after timeout_ms,
+// silence or not, and so is an answer that grows past max_bytes. The reply is the caller's.
+QNetworkReply* get_small_file(QNetworkAccessManager& net, const QUrl& url, int timeout_ms,
+                              qint64 max_bytes);
 
 }  // namespace ardanel

@@ -260,16 +260,9 @@ void ContentPack::check() {
         _set_state(QStringLiteral("absent"));
         return;
     }
-    _manifest_reply = _network()->get(QNetworkRequest(url));
-    auto* limit = new QTimer(_manifest_reply);
-    limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, _manifest_reply, &QNetworkReply::abort);
-    limit->start(_limits.manifest_timeout_ms);
     // A manifest is a few lines: a longer answer is broken off and reads as no offer.
-    QNetworkReply* reply = _manifest_reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > MANIFEST_MAX_BYTES || total > MANIFEST_MAX_BYTES) reply->abort();
-    });
+    _manifest_reply =
+        get_small_file(*_network(), url, _limits.manifest_timeout_ms, MANIFEST_MAX_BYTES);
     connect(_manifest_reply, &QNetworkReply::finished, this, &ContentPack::_on_manifest_finished);
 }
 

@@ -2,6 +2,7 @@
 // screen to have played it.
 
 #include <QCoro/QCoroSignal>
+#include <QPointer>
 #include <QTimer>
 
 #include "state/player_data.h"
@@ -29,7 +30,11 @@ QCoro::Task<void> PlayerData::story(std::string id) {
             woken = true;
             waker.start(0);
         });
+        // The last main screen finishes its scenes as it goes, and the wake-up comes once the
+        // event loop turns again: the player state may be gone by then (the end of the run).
+        QPointer<PlayerData> self(this);
         co_await qCoro(&waker, &QTimer::timeout);
+        if (!self) co_return;
     }
     if (online) {
         co_await remote(endpoints::STORY_SEEN, answers::body("id", id));

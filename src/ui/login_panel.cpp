@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "ardanel_bg.h"
 #include "engine/text_label.h"
+#include "net/web_login.h"
 #include "ui/button.h"
 #include "ui_kit.h"
 
@@ -44,15 +46,29 @@ LoginPanel::LoginPanel(QWidget* parent, LoginCall call) : QWidget(parent), _call
     _backdrop = new ArdanelBg(this);
     _backdrop->setGeometry(rect());
 
+    // The column scrolls when the window is shorter than it (the sign-up box, a long refusal):
+    // squeezed, its fields would overlap.
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
-    auto* column = new QWidget(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    auto* centred = new QVBoxLayout(page);
+    centred->setContentsMargins(24, 24, 24, 24);
+    auto* column = new QWidget(page);
     column->setMinimumWidth(600);
     column->setMaximumWidth(700);
     auto* items = _column(column, 18);
-    outer->addStretch(1);
-    outer->addWidget(column, 0, Qt::AlignHCenter);
-    outer->addStretch(1);
+    centred->addStretch(1);
+    centred->addWidget(column, 0, Qt::AlignHCenter);
+    centred->addStretch(1);
+    scroll->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget turned it on: the backdrop shows through
+    outer->addWidget(scroll);
 
     items->addWidget(UIKit::label(QStringLiteral("ARDANEL"), 72, UIKit::COL_TEXT, false, true));
     items->addWidget(UIKit::label(QStringLiteral("LUMIÈRE  ·  OMBRE"), 20, UIKit::ACCENT, false,
@@ -178,6 +194,7 @@ void LoginPanel::_set_status(const QString& text, const QColor& color) {
 }
 
 void LoginPanel::show_connecting() {
+    if (_web) _web->hide();
     show();
     raise();
     _form->hide();
@@ -192,6 +209,10 @@ void LoginPanel::show_form(bool email_enabled) {
     _email_edit->setVisible(email_enabled);
     _legacy_recovery->setVisible(email_enabled);
     set_tab(false);
+    if (_web && _web->is_supported()) {
+        _form->hide();
+        _web->show(_user_edit->text().toStdString(), email_enabled);
+    }
 }
 
 void LoginPanel::set_tab(bool create) {
@@ -215,8 +236,10 @@ QCoro::Task<void> LoginPanel::submit(bool create) {
         }
     }
     _busy = true;
-    _set_status(create ? QStringLiteral("Création du compte…") : QStringLiteral("Connexion…"),
-                UIKit::COL_MUTED);
+    const QString sending =
+        create ? QStringLiteral("Création du compte…") : QStringLiteral("Connexion…");
+    _set_status(sending, UIKit::COL_MUTED);
+    if (_web) _web->set_status(sending.toStdString(), true);
     // A login can rebuild the whole interface (an account of the other camp): the panel may
     // be gone when the answer comes.
     QPointer<LoginPanel> self(this);
@@ -226,12 +249,14 @@ QCoro::Task<void> LoginPanel::submit(bool create) {
     _busy = false;
     if (!refusal.isEmpty()) {
         _set_status(refusal, UIKit::COL_BAD);
+        if (_web) _web->set_status(refusal.toStdString(), false, true);
         co_return;
     }
     _pass_edit->clear();
     _new_pass_edit->clear();
     _new_pass2_edit->clear();
     if (create) _user_edit->setText(user);
+    if (_web) _web->hide();
     hide();
     Q_EMIT logged_in(create);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/record.h"
+#include "net/web_login.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -38,6 +39,10 @@ class LoginPanel : public QWidget {
         "Confirme ton e-mail avec le lien reçu pour pouvoir récupérer ton compte.");
 
     LoginPanel(QWidget* parent, LoginCall call);
+
+    // The page's own form, which takes the place of the game's where the page offers one; the
+    // panel then stays behind it as backdrop and status line.
+    void set_web_login(WebLogin* web) { _web = web; }
 
     // The first text of a sign-up that may not be sent, in the order the player reads them;
     // empty when it may.
@@ -95,6 +100,7 @@ class LoginPanel : public QWidget {
     QLineEdit* _field(const QString& placeholder, bool secret, int max);
 
     LoginCall _call;
+    QPointer<WebLogin> _web;
     bool _busy = false;
     bool _email_enabled = false;
     QWidget* _backdrop = nullptr;

@@ -23,12 +23,14 @@
 #include "nav_buttons.h"
 #include "native_form.h"
 #include "net/api.h"
+#include "net/web_login.h"
 #include "rules/quest_system.h"
 #include "shell_services.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
 #include "touch_scroll.h"
 #include "ui_kit.h"
+#include "update_banner.h"
 
 namespace ardanel {
 
@@ -129,7 +131,10 @@ MainScreen::MainScreen(PlayerData& player, Audio& audio, QWidget* parent)
     }
 }
 
-MainScreen::~MainScreen() = default;
+MainScreen::~MainScreen() {
+    // The page's form goes with the interface that showed it.
+    if (_web_login) _web_login->destroy();
+}
 
 void MainScreen::_build_nav() {
     if (auto framed = UIKit::frame(QStringLiteral("nav_bar"), QMarginsF(30, 12, 30, 7), 100, 0.4)) {
@@ -280,6 +285,7 @@ void MainScreen::resizeEvent(QResizeEvent* event) {
     _backdrop->setGeometry(rect());
     if (_camp_screen) _camp_screen->setGeometry(rect());
     if (_login) _login->setGeometry(rect());
+    if (_recovery) _recovery->setGeometry(rect());
     if (_age_notice) _age_notice->setGeometry(rect());
     _layout_content();
 }
@@ -390,9 +396,32 @@ void MainScreen::_build_login() {
     connect(&_player, &PlayerData::session_required, this, &MainScreen::_show_login_form);
     _login->hide();
 
+    _recovery = shell_factories().recovery();
+    _recovery->setParent(this);
+    _recovery->setGeometry(rect());
+    _recovery->hide();
+    connect(_login, &LoginPanel::recovery_requested, this,
+            [this](const QString& mode) { _open_recovery(mode, true); });
+
     _age_notice = new NativeForm(this);
     connect(_age_notice, &NativeForm::submitted, this, [this] { _send_age_notice(); });
     connect(_age_notice, &NativeForm::canceled, this, [this] { _player.logout(); });
+
+    // The page's own form draws nothing in the game; its answers take the game's road.
+    _web_login = new WebLogin(page_host(), this);
+    _login->set_web_login(_web_login);
+    connect(_web_login, &WebLogin::submitted, _login, &LoginPanel::submit_from_page);
+    connect(_web_login, &WebLogin::recovery_requested, this, [this](bool legacy) {
+        // The page draws the recovery form too: nothing to bring to the front.
+        _open_recovery(_player.email_enabled && !legacy ? QStringLiteral("forgot")
+                                                        : QStringLiteral("recover"),
+                       false);
+    });
+}
+
+void MainScreen::_open_recovery(const QString& mode, bool bring_front) {
+    if (bring_front) _bring_front(_recovery);
+    _recovery->open_mode(mode);
 }
 
 void MainScreen::_show_login_form() {
@@ -565,11 +594,16 @@ ShellWindow::ShellWindow(PlayerData& player, Audio& audio) : _player(player), _a
 
 ShellWindow::~ShellWindow() { _discard(); }
 
+UpdateBanner* ShellWindow::update_banner() const { return _banner; }
+
 void ShellWindow::_build() {
     ++_builds;
     _main = new MainScreen(_player, _audio, this);
     _main->setGeometry(rect());
     if (isVisible()) _main->show();
+    // A sibling made after the main screen lies above it: no overlay brought to the front of
+    // the main screen covers it.
+    _banner = new UpdateBanner(this);
     connect(_main, &MainScreen::rebuild_requested, this, [this] {
         if (_rebuild_queued) return;
         _rebuild_queued = true;
@@ -587,6 +621,7 @@ void ShellWindow::_discard() {
     // Scenes the old screen was playing or holding still owe their story_done, in order, so
     // that the player state does not wait for them for ever.
     const int owed = _main->scenes_owed();
+    delete _banner;
     delete _main;
     for (int i = 0; i < owed; ++i) Q_EMIT _player.story_done();
 }
@@ -594,6 +629,7 @@ void ShellWindow::_discard() {
 void ShellWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (_main) _main->setGeometry(rect());
+    if (_banner) _banner->fit();
 }
 
 }  // namespace ardanel

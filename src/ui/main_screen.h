@@ -30,11 +30,14 @@ class NativeForm;
 class Overlay;
 class PlayerData;
 class ProfileOverlay;
+class RecoveryForm;
 class SocialScreen;
 class StoryPlayer;
 class StylePanel;
 class TextLabel;
 class TouchScroll;
+class UpdateBanner;
+class WebLogin;
 
 struct ScreenEntry {
     const char* key;
@@ -81,6 +84,8 @@ class MainScreen : public QWidget {
     QWidget* backdrop() const { return _backdrop; }
     LoginPanel* login_panel() const { return _login; }
     NativeForm* age_notice() const { return _age_notice; }
+    RecoveryForm* recovery_form() const { return _recovery; }
+    WebLogin* web_login() const { return _web_login; }
 
   Q_SIGNALS:
     // The whole interface is to be built again (at the end of the frame).
@@ -107,6 +112,7 @@ class MainScreen : public QWidget {
     void _open_menu();
     void _build_login();
     void _show_login_form();
+    void _open_recovery(const QString& mode, bool bring_front);
 
     QCoro::Task<void> _start_online();
     QCoro::Task<QString> _send_login(QString user, QString password, bool create, QString email,
@@ -145,7 +151,9 @@ class MainScreen : public QWidget {
     bool _camp_busy = false;
 
     LoginPanel* _login = nullptr;
+    RecoveryForm* _recovery = nullptr;
     NativeForm* _age_notice = nullptr;
+    WebLogin* _web_login = nullptr;
 
     StylePanel* _toast = nullptr;
     TextLabel* _toast_label = nullptr;
@@ -158,8 +166,9 @@ class MainScreen : public QWidget {
     bool _story_playing = false;
 };
 
-// The top-level window: it holds one main screen at a time and builds a new one, at the end of
-// the frame, whenever the current one asks; the discarded one's owed scenes are finished.
+// The top-level window: it holds one main screen at a time, with the update banner on a layer
+// above it, and builds both again, at the end of the frame, whenever the main screen asks; the
+// discarded one's owed scenes are finished.
 class ShellWindow : public QWidget {
     Q_OBJECT
   public:
@@ -167,6 +176,8 @@ class ShellWindow : public QWidget {
     ~ShellWindow() override;
 
     MainScreen* main_screen() const { return _main; }
+    // The update banner of the current build, on its layer above the main screen.
+    UpdateBanner* update_banner() const;
     int builds() const { return _builds; }
 
   Q_SIGNALS:
@@ -182,6 +193,7 @@ class ShellWindow : public QWidget {
     PlayerData& _player;
     Audio& _audio;
     QPointer<MainScreen> _main;
+    QPointer<UpdateBanner> _banner;
     bool _rebuild_queued = false;
     int _builds = 0;
 };

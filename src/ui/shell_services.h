@@ -10,6 +10,7 @@
 #include <map>
 
 #include "core/record.h"
+#include "native_form.h"
 
 namespace ardanel {
 
@@ -114,6 +115,20 @@ class StoryPlayer : public Overlay {
     virtual QCoro::Task<void> play(QString id) = 0;
 };
 
+// The login panel's way back into a lost account, a form of one mode at a time: "forgot" (a
+// link sent by e-mail) or "recover" (a saved recovery code).
+class RecoveryForm : public NativeForm {
+    Q_OBJECT
+  public:
+    using NativeForm::NativeForm;
+    virtual void open_mode(const QString& mode) = 0;
+    // The mode of the last opening.
+    const QString& mode() const { return _mode; }
+
+  protected:
+    QString _mode;
+};
+
 // The factories the main screen builds from; each default is a stand-in page. A screen or
 // dialog replaces its entry once (before the main screen is built).
 struct ShellFactories {
@@ -129,6 +144,8 @@ struct ShellFactories {
     std::function<EventOverlay*()> event;
     // Made by the menu at each press of "Tableau de bord".
     std::function<Overlay*()> admin_dashboard;
+    // The login panel's recovery form, over the whole window.
+    std::function<RecoveryForm*()> recovery;
 };
 ShellFactories& shell_factories();
 

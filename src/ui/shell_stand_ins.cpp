@@ -211,6 +211,26 @@ class SoundOverlay : public Overlay {
     SoundDialog* _dialog = nullptr;
 };
 
+// The recovery form until the account security forms come: the mode's title and help, shown
+// only (nothing is sent).
+class StandInRecovery : public RecoveryForm {
+    Q_OBJECT
+  public:
+    StandInRecovery() { setObjectName(QStringLiteral("stand_in_recovery")); }
+    void open_mode(const QString& mode) override {
+        _mode = mode;
+        const bool forgot = mode == QLatin1String("forgot");
+        open(Record{{"title", forgot ? "Mot de passe oublié" : "Récupérer mon compte"},
+                    {"help", forgot ? "Un lien temporaire sera envoyé si cette adresse est "
+                                      "confirmée sur un compte. Aucun code à conserver."
+                                    : "Utilise le code sauvegardé depuis Réglages → Mon compte. "
+                                      "Il sera consommé et les anciennes sessions seront fermées. "
+                                      "Sans code, la récupération reste à demander à "
+                                      "l’administrateur."},
+                    {"display_only", true}});
+    }
+};
+
 template <class T>
 std::function<Overlay*()> _overlay(const char* key) {
     return [key] { return new T(QString::fromLatin1(key)); };
@@ -235,6 +255,7 @@ ShellFactories _defaults() {
     f.profile = [] { return new StandInProfile; };
     f.event = [] { return new StandInEvent; };
     f.admin_dashboard = [] { return new StandInOverlay(QStringLiteral("admin_dashboard")); };
+    f.recovery = [] { return new StandInRecovery; };
     return f;
 }
 

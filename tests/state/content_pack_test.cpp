@@ -23,12 +23,14 @@
 #include "core/clock.h"
 #include "core/packaged_files.h"
 #include "net/api.h"
+#include "support/scoped_env.h"
 #include "support/test_server.h"
 #include "support/test_support.h"
 
 namespace ardanel {
 namespace {
 
+using testing::ScopedEnv;
 using testing::ScopedPackagedRoot;
 using testing::ScriptedAnswer;
 using testing::TempDir;
@@ -39,32 +41,6 @@ namespace fs = std::filesystem;
 const QString NEWER = QStringLiteral("20991231-235959");
 const QString NEWEST = QStringLiteral("21000101-000000");
 constexpr int WAIT_MS = 10000;
-
-// Sets an environment variable for its lifetime, then restores the old value.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const QString& value) : _name(name) {
-        _had = qEnvironmentVariableIsSet(name);
-        _old = qgetenv(name);
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, value.toUtf8());
-        }
-    }
-    ~ScopedEnv() {
-        if (_had) {
-            qputenv(_name, _old);
-        } else {
-            qunsetenv(_name);
-        }
-    }
-
-  private:
-    const char* _name;
-    bool _had = false;
-    QByteArray _old;
-};
 
 // Runs the application on another clock for its lifetime.
 class ScopedAppClock {

@@ -40,7 +40,8 @@ class ScopedClock {
 
 class PlayerSession {
   public:
-    // online: the link points at the scripted server; extra: packaged files to replace.
+    // online: the link points at the scripted server; extra: packaged files to replace (with
+    // Api::SERVER_CONFIG, the link points at that address instead).
     explicit PlayerSession(bool online = true, std::map<std::string, std::string> extra = {})
         : _packaged(_files(online, std::move(extra))) {
         api = std::make_unique<Api>();
@@ -76,6 +77,8 @@ class PlayerSession {
   private:
     std::map<std::string, std::string> _files(bool online,
                                               std::map<std::string, std::string> extra) {
+        // A server address given in extra (a real game server) is kept.
+        if (extra.count(Api::SERVER_CONFIG)) return extra;
         Record config = Record::object();
         config["url"] = online ? server.url() : "";
         extra[Api::SERVER_CONFIG] = dump_json(config);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -110,6 +111,21 @@ TEST(PlayerDataOffline, StoryDonesArrivingTogetherResumeEachRequestOnce) {
     QCoro::Task<void> later = p.story("tuto_quests");
     _settle();
     EXPECT_TRUE(later.isReady());  // the surplus done was already counted: no wait
+}
+
+// The last main screen finishes its scenes on its way out, and the player state goes right
+// after it: the wake-up that comes later finds nobody and does nothing.
+TEST(PlayerDataOffline, AWakeUpAfterThePlayerStateIsGoneDoesNothing) {
+    ScopedClock clock;
+    PlayerSession s(false);
+    QCoro::Task<void> scene = s.player->story("bienvenue");
+    Q_EMIT s.player->story_done();
+    s.player.reset();
+    std::filesystem::remove(PlayerData::save_path());
+    _settle();
+    EXPECT_TRUE(scene.isReady());
+    // Nothing of the gone state was saved.
+    EXPECT_FALSE(std::filesystem::exists(PlayerData::save_path()));
 }
 
 TEST(PlayerDataOffline, StoryOnlineTellsTheServerAfterTheScene) {

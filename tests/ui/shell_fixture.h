@@ -3,6 +3,7 @@
 // Audio on a recording output, and the frame clock stepped by hand.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <functional>
@@ -24,7 +25,7 @@ struct ShellFixture {
     std::unique_ptr<Audio> audio;
     std::unique_ptr<ShellWindow> window;
 
-    // extra: packaged files to replace (relative path -> content).
+    // extra: packaged files to replace (relative path -> content: a page script, a server address).
     explicit ShellFixture(bool online = false, std::map<std::string, std::string> extra = {})
         : session(online, std::move(extra)) {
         FrameClock::instance().set_manual(true);
@@ -60,7 +61,9 @@ struct ShellFixture {
         }
     }
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
-    // Frames, with real time for the network between them, until done() or ms have passed.
+
+    // Frames, with real time for the network between them, until done() holds;
+    // false when it still does not after ms of real time.
     bool until(const std::function<bool()>& done, int ms = 5000) {
         return QTest::qWaitFor(
             [&] {
@@ -68,6 +71,12 @@ struct ShellFixture {
                 return done();
             },
             ms);
+    }
+    // Replaces a field's text by typing.
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
     }
 
     void click(QWidget* w) {
