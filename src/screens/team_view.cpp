@@ -30,16 +30,16 @@ std::string _field_text(const Record& unit, const std::string& key) {
 
 // ---- The collection ----------------------------------------------------------------------------
 
-Record sort_units(const Record& units, const std::string& mode) {
+Record sort_units(Record units, const std::string& mode) {
     struct Keyed {
         std::array<int64_t, 3> keys{};
         std::string name;
-        const Record* unit = nullptr;
+        Record* unit = nullptr;
     };
     std::vector<Keyed> rows;
     if (units.is_array()) {
         rows.reserve(units.size());
-        for (const Record& u : units) {
+        for (Record& u : units) {
             if (!u.is_object()) continue;
             Keyed k;
             const int64_t power = CombatConfig::power(CombatConfig::stats_from(get_object(u, "stats")));
@@ -61,15 +61,15 @@ Record sort_units(const Record& units, const std::string& mode) {
         return a.name < b.name;
     });
     Record out = Record::array();
-    for (const Keyed& k : rows) out.push_back(*k.unit);
+    for (const Keyed& k : rows) out.push_back(std::move(*k.unit));
     return out;
 }
 
-Record filter_units(const Record& units, const QString& search, const UnitFilters& filters) {
+Record filter_units(Record units, const QString& search, const UnitFilters& filters) {
     const QString needle = search.trimmed().toLower();
     Record out = Record::array();
     if (!units.is_array()) return out;
-    for (const Record& u : units) {
+    for (Record& u : units) {
         if (!u.is_object()) continue;
         if (!needle.isEmpty() && !_q(get_string(u, "name")).toLower().contains(needle)) continue;
         bool shown = true;
@@ -79,7 +79,7 @@ Record filter_units(const Record& units, const QString& search, const UnitFilter
                 break;
             }
         }
-        if (shown) out.push_back(u);
+        if (shown) out.push_back(std::move(u));
     }
     return out;
 }

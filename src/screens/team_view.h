@@ -15,12 +15,13 @@ class PlayerState;
 
 // "power", "rarity" or "level": each gives a unit its key list, compared larger first; units
 // whose keys are all equal come by name in code-point order. An unknown mode sorts by power.
-Record sort_units(const Record& units, const std::string& mode);
+// The units are taken (moved in when the caller passes a temporary).
+Record sort_units(Record units, const std::string& mode);
 
 // Filter key ("element", "role", "rarity", "camp") to the value chosen; an empty value filters
 // nothing. The search is trimmed and matched in lower case, accents kept.
 using UnitFilters = std::map<std::string, std::string>;
-Record filter_units(const Record& units, const QString& search, const UnitFilters& filters);
+Record filter_units(Record units, const QString& search, const UnitFilters& filters);
 
 // The information text below the preset row, and whether the slot is empty ("Utiliser" is
 // disabled then). Heroes the catalogue does not know are left out of the names.
