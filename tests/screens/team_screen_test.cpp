@@ -103,6 +103,37 @@ TEST(TeamScreenLines, SortButtonsSearchAndClearingTheFilters) {
     EXPECT_EQ(f.team->filter("rarity")->itemText(3), QStringLiteral("★★★★★"));
 }
 
+TEST(TeamScreenLines, TeamActionsAndPresetsOffline) {
+    TeamFixture f;
+    f.own("margot");
+    f.open();
+    f.click(f.screen_button("test_resources"));
+    EXPECT_EQ(f.player().gold, 20000);
+    f.click(f.screen_button("team_up"));
+    EXPECT_GT(f.player().level_of("brann"), 1);
+    EXPECT_LT(f.player().gold, 20000);
+    f.click(f.screen_button("inventory"));
+    EXPECT_TRUE(f.team->gear_dialog()->isVisible());
+    EXPECT_EQ(f.team->gear_dialog()->view().mode, "inventory");
+    EXPECT_EQ(f.team->gear_dialog()->view().tab, "items");
+    f.click(f.team->gear_dialog()->close_button());
+
+    f.player().items = parse_json(
+        R"([{"uid": "i1", "slot": "arme", "rarity": 3, "level": 0, "runes": [""], "hero": "brann"}])");
+    f.click(f.screen_button("preset_save"));
+    EXPECT_TRUE(f.log_has(std::string("notice: ") + TeamScreen::SAVED));
+    EXPECT_EQ(f.screen_text("preset_info"),
+              QStringLiteral("Enregistrée : Brann, Pip, Elwin, Ilo\nÉquipement mémorisé : 1 pièce (runes "
+                             "comprises), remis en place en utilisant l'équipe."));
+    ASSERT_TRUE(f.screen_button("preset_load")->isEnabled());
+    f.player().team = Record::array({"margot"});
+    f.changed();
+    f.click(f.screen_button("preset_load"));
+    EXPECT_EQ(f.player().team, Record::array({"brann", "pip", "elwin", "ilo"}));
+    f.click(f.screen_button("best_team"));
+    EXPECT_EQ(f.player().team.size(), 4u);
+}
+
 // ---- Cards -------------------------------------------------------------------------------------
 
 TEST(TeamScreenCards, ATapUnder24PixelsOpensTheSheetADragDoesNot) {
@@ -115,6 +146,10 @@ TEST(TeamScreenCards, ATapUnder24PixelsOpensTheSheetADragDoesNot) {
     f.tap(f.grid_card("pip"), 23, 0);
     EXPECT_TRUE(f.team->sheet()->isVisible());
     EXPECT_EQ(f.team->sheet()->hero(), QStringLiteral("pip"));
+    // A press on the dark layer around the panel does nothing.
+    QTest::mouseClick(f.team->sheet(), Qt::LeftButton, {}, QPoint(4, 4));
+    f.frame();
+    EXPECT_TRUE(f.team->sheet()->isVisible());
     f.click(f.sheet_button("sheet_close"));
     EXPECT_TRUE(f.team->sheet()->isHidden());
     // The formation's cards open it too.
@@ -368,6 +403,8 @@ TEST(TeamScreenBusy, RenameOnlineSendsSlotAndName) {
     f.session.server.answer_json("POST", "/team/preset/rename", Record{{"ok", true}});
     f.open();
     EXPECT_EQ(f.team->preset_list()->itemText(0), QStringLiteral("<b>A</b>"));
+    // Online the test tool is an administrator's only.
+    EXPECT_FALSE(f.screen_button("test_resources")->isVisible());
     f.team->preset_list()->setCurrentIndex(1);
     f.frame();
     f.team->name_field()->setText(QStringLiteral("Les Braves"));
