@@ -145,9 +145,8 @@ void HeroSheet::fill() {
     const Record unit = _player.owns(id) ? _player.hero_unit(id) : Record::object();
     const Record& entry = get_object(_player.heroes_by_id, id);
     if (unit.empty() || entry.empty()) {
-        _line(QStringLiteral("Ce héros n'est pas dans ta collection."), 18, UIKit::COL_MUTED);
-        _bottom_rows();
-        _lines->addStretch(1);
+        // The hero left the collection (or never was in it): nothing to show.
+        hide();
         return;
     }
     const int64_t rarity = get_int(unit, "rarity", 3);

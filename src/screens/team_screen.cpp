@@ -384,8 +384,8 @@ void TeamScreen::_refresh_resources() {
     _test->setVisible(_player.test_tools_allowed());
 }
 
-QWidget* TeamScreen::_card(const Record& unit, bool dim) {
-    StylePanel* card = UIKit::hero_card(unit, CARD_WIDTH, true);
+QWidget* TeamScreen::_card(const Record& unit, bool highlight, bool dim) {
+    StylePanel* card = UIKit::hero_card(unit, CARD_WIDTH, highlight);
     const std::string id = get_string(unit, "id");
     card->setObjectName(QStringLiteral("card_") + _q(id));
     if (dim) {
@@ -409,7 +409,7 @@ void TeamScreen::_refresh_formation() {
     int shown = 0;
     for (const Record& u : units) {
         if (shown >= PlayerState::TEAM_SIZE) break;
-        row->addWidget(_card(u, false));
+        row->addWidget(_card(u, true, false));
         ++shown;
     }
     for (; shown < PlayerState::TEAM_SIZE; ++shown) {
@@ -441,7 +441,8 @@ void TeamScreen::_refresh_grid() {
     int i = 0;
     for (const Record& u : shown) {
         const std::string id = get_string(u, "id");
-        _grid->addWidget(_card(u, _in(team, id)), i / GRID_COLUMNS, i % GRID_COLUMNS);
+        const bool member = _in(team, id);
+        _grid->addWidget(_card(u, member, member), i / GRID_COLUMNS, i % GRID_COLUMNS);
         _grid_ids.push_back(id);
         ++i;
     }

@@ -79,7 +79,8 @@ class TeamScreen : public HubScreen {
   private:
     void _build();
     void _build_filters(QWidget* host);
-    QWidget* _card(const Record& unit, bool dim);
+    // A hero card that opens the sheet on a tap; dim: drawn at 85 % (a team member in the grid).
+    QWidget* _card(const Record& unit, bool highlight, bool dim);
     void _refresh_presets();
     void _refresh_camp();
     void _refresh_resources();

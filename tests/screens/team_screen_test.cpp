@@ -503,6 +503,21 @@ TEST(TeamScreenName, AnEditorInstalledLaterKeepsTheFieldButIsUsed) {
 
 // ---- Spoiled states and files ------------------------------------------------------------------
 
+TEST(TeamScreenBadInput, TheSheetOfAHeroNoLongerOwnedCloses) {
+    TeamFixture f;
+    f.own("margot");
+    f.open();
+    f.team->open_detail(QStringLiteral("inconnu"));
+    f.frame();
+    EXPECT_TRUE(f.team->sheet()->isHidden());
+    f.team->open_detail(QStringLiteral("margot"));
+    f.frame();
+    ASSERT_TRUE(f.team->sheet()->isVisible());
+    f.player().collection.erase("margot");
+    f.changed();
+    EXPECT_TRUE(f.team->sheet()->isHidden());
+}
+
 TEST(TeamScreenBadInput, TeamOfUnknownAndUnownedHeroes) {
     TeamFixture f;
     f.open();
