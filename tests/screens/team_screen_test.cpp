@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "rules/strategy_config.h"
 #include "screens/team_fixture.h"
 #include "support/fake_page_host.h"
@@ -73,6 +76,14 @@ TEST(TeamScreenLines, PortraitLayoutShots) {
     TeamFixture f;
     f.open(720, 1280);
     f.screenshot("team_full_team_720x1280");
+    f.own("nyx", 20, 3);
+    f.own("margot", 5);
+    f.changed();
+    auto* scroll = f.team->findChild<QScrollArea*>(QStringLiteral("team_scroll"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    f.screenshot("team_collection_720x1280");
+    scroll->verticalScrollBar()->setValue(0);
     f.player().team = Record::array({"pip"});
     f.changed();
     f.screenshot("team_empty_slots_720x1280");
