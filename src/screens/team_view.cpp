@@ -18,12 +18,18 @@ namespace {
 
 QString _q(const std::string& s) { return QString::fromStdString(s); }
 
-// A unit's field as the filters compare it: texts as they are, whole numbers written out.
-std::string _field_text(const Record& unit, const std::string& key) {
+// Whether a unit's field, as text (whole numbers written out), is the value.
+bool _field_is(const Record& unit, const std::string& key, const std::string& value) {
     const Record& v = get_value(unit, key);
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) return std::to_string(to_int(v));
-    return {};
+    if (v.is_string()) return v.get_ref<const std::string&>() == value;
+    if (v.is_number()) return std::to_string(to_int(v)) == value;
+    return value.empty();
+}
+
+const std::string& _name_of(const Record& unit) {
+    static const std::string none;
+    const Record& v = get_value(unit, "name");
+    return v.is_string() ? v.get_ref<const std::string&>() : none;
 }
 
 }  // namespace
@@ -33,7 +39,7 @@ std::string _field_text(const Record& unit, const std::string& key) {
 Record sort_units(Record units, const std::string& mode) {
     struct Keyed {
         std::array<int64_t, 3> keys{};
-        std::string name;
+        const std::string* name = nullptr;
         Record* unit = nullptr;
     };
     std::vector<Keyed> rows;
@@ -50,7 +56,7 @@ Record sort_units(Record units, const std::string& mode) {
             } else {
                 k.keys = {power, 0, 0};
             }
-            k.name = get_string(u, "name");
+            k.name = &_name_of(u);
             k.unit = &u;
             rows.push_back(std::move(k));
         }
@@ -58,7 +64,7 @@ Record sort_units(Record units, const std::string& mode) {
     // UTF-8 bytes compare in code-point order.
     std::stable_sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) {
         if (a.keys != b.keys) return a.keys > b.keys;
-        return a.name < b.name;
+        return *a.name < *b.name;
     });
     Record out = Record::array();
     for (const Keyed& k : rows) out.push_back(std::move(*k.unit));
@@ -71,10 +77,10 @@ Record filter_units(Record units, const QString& search, const UnitFilters& filt
     if (!units.is_array()) return out;
     for (Record& u : units) {
         if (!u.is_object()) continue;
-        if (!needle.isEmpty() && !_q(get_string(u, "name")).toLower().contains(needle)) continue;
+        if (!needle.isEmpty() && !_q(_name_of(u)).toLower().contains(needle)) continue;
         bool shown = true;
         for (const auto& [key, value] : filters) {
-            if (!value.empty() && _field_text(u, key) != value) {
+            if (!value.empty() && !_field_is(u, key, value)) {
                 shown = false;
                 break;
             }
