@@ -10,6 +10,7 @@
 #include "net/page_host.h"
 #include "net/user_folder.h"
 #include "screens/gacha_screen.h"
+#include "screens/team_screen.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
 #include "ui/main_screen.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     ardanel::RunSingletons run;
     ardanel::start_run_singletons(run);
     ardanel::install_gacha_screen();
+    ardanel::install_team_screen();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
