@@ -375,7 +375,12 @@ TEST(OnlineStart, BadLoginAnswersAreRefusalsThatStoreNothing) {
         EXPECT_EQ(login->pass_edit()->text(), "Secret123");
         EXPECT_FALSE(f.session.api->has_session());
         EXPECT_FALSE(f.player().logged_in);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The wrapped status line asks for a second layout pass (the scrolled column then
+        // resizes): let both run before measuring.
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            f.frames(1);
+        }
         // A long text wraps inside the window; the column scrolls rather than squeeze the
         // fields and buttons over one another.
         EXPECT_LE(login->status_line()->width(), 1280);
