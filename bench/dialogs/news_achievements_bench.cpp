@@ -1,5 +1,6 @@
 // The achievements page rebuilt over the packaged catalogue, and the news page filled with 40
-// notes and 6 events, each laid out (goal: under 16 ms each). Milliseconds.
+// notes and 6 events, each shown and laid out, painting aside (goal: under 16 ms each).
+// Milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -52,6 +53,9 @@ void _bench(benchmark::State& state, Fill fill) {
         QCoreApplication::processEvents();
         for (auto _ : state) {
             fill(*dialog, player);
+            // The frame that follows, painting aside: the new rows shown and laid out, the old
+            // ones freed.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <map>
 
 #include "core/packaged_files.h"
 #include "engine/style_panel.h"
@@ -18,11 +19,38 @@
 namespace ardanel {
 
 QString art_or(const std::string& id, const QString& fallback) {
-    const QString q = QString::fromStdString(id);
-    if (q.isEmpty()) return fallback;
-    if (IllustratedArt::has_entry(q)) return q;
-    if (PackagedFiles::exists("assets/visuals/" + id + ".png")) return q;
-    return fallback;
+    if (id.empty()) return fallback;
+    // Whether an id has a picture is asked once per id and packaged generation (a content
+    // pack mounted later may bring pictures).
+    static std::map<std::string, bool> known;
+    static uint64_t generation = 0;
+    if (generation != PackagedFiles::generation()) {
+        known.clear();
+        generation = PackagedFiles::generation();
+    }
+    auto it = known.find(id);
+    if (it == known.end()) {
+        const bool has = IllustratedArt::has_entry(QString::fromStdString(id)) ||
+                         PackagedFiles::exists("assets/visuals/" + id + ".png");
+        it = known.emplace(id, has).first;
+    }
+    return it->second ? QString::fromStdString(id) : fallback;
+}
+
+QScrollArea* vertical_scroll() {
+    auto* scroll = new QScrollArea;
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 10px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:vertical { min-height: 40px; border-radius: 5px;"
+                       " background: %1; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            .arg(UIKit::COL_PANEL_LIGHT.lighter(130).name()));
+    return scroll;
 }
 
 Button* named_button(const QString& text, const QString& name, std::function<void()> press) {
@@ -58,18 +86,7 @@ PageOf<Base>::PageOf(const QString& name, const QString& title, const QString& r
     _top->setSpacing(6);
     column->addLayout(_top);
 
-    _scroll = new QScrollArea;
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 10px; background: transparent; margin: 0; }"
-                       "QScrollBar::handle:vertical { min-height: 40px; border-radius: 5px;"
-                       " background: %1; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(UIKit::COL_PANEL_LIGHT.lighter(130).name()));
+    _scroll = vertical_scroll();
     column->addWidget(_scroll, 1);
     begin_list();
     end_list();
@@ -146,23 +163,23 @@ OverlayPopup::OverlayPopup(const QString& name, double dim, int min_width, const
     _column->setSpacing(10);
 }
 
-void OverlayPopup::clear_column() {
-    while (QLayoutItem* item = _column->takeAt(0)) {
+namespace {
+// Takes every item out of a layout, nested layouts included; their widgets go at the end of
+// the frame (the press being handled may be one of their buttons).
+void _empty(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
             w->deleteLater();
-        } else if (QLayout* l = item->layout()) {
-            while (QLayoutItem* inner = l->takeAt(0)) {
-                if (QWidget* w = inner->widget()) {
-                    w->hide();
-                    w->deleteLater();
-                }
-                delete inner;
-            }
+        } else if (QLayout* inner = item->layout()) {
+            _empty(inner);
         }
         delete item;
     }
 }
+}  // namespace
+
+void OverlayPopup::clear_column() { _empty(_column); }
 
 void OverlayPopup::resizeEvent(QResizeEvent* event) {
     Overlay::resizeEvent(event);

@@ -27,6 +27,9 @@ class TextLabel;
 // allow-list before it gets here.
 QString art_or(const std::string& id, const QString& fallback);
 
+// A scroll area of the dialogs: up and down only, frameless, see-through, with a slim bar.
+QScrollArea* vertical_scroll();
+
 // A small button of the kit with its object name, at least 48 high.
 Button* named_button(const QString& text, const QString& name, std::function<void()> press);
 

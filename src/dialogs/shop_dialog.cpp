@@ -3,12 +3,12 @@
 #include <QEasingCurve>
 #include <QGridLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
 #include "engine/animation.h"
-#include "engine/frame_clock.h"
 #include "engine/colors.h"
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
@@ -66,9 +66,11 @@ ShopDialog::ShopDialog(PlayerData& player, QWidget* parent)
         const int side = 70 + 8 * static_cast<int>(tone);
         auto* place = new QWidget;
         place->setFixedHeight(ICON_PLACE);
+        auto* centred = new QVBoxLayout(place);
+        centred->setContentsMargins(0, 0, 0, 0);
         PictureBox* icon = UIKit::icon(QStringLiteral("gemmes"), side);
-        icon->setParent(place);
         icon->setObjectName(QStringLiteral("icon"));
+        centred->addWidget(icon, 0, Qt::AlignCenter);
         _icons.push_back(icon);
         _icon_sides.push_back(side);
         inside->addWidget(place);
@@ -85,7 +87,14 @@ ShopDialog::ShopDialog(PlayerData& player, QWidget* parent)
         inside->addWidget(b);
         grid->addWidget(card, static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
-    col->addLayout(grid);
+    // Six packs and more scroll inside the panel on a short window.
+    auto* packs_area = _packs = vertical_scroll();
+    packs_area->setObjectName(QStringLiteral("packs"));
+    auto* packs_list = new QWidget;
+    packs_list->setLayout(grid);
+    packs_area->setWidget(packs_list);
+    packs_list->setAutoFillBackground(false);
+    col->addWidget(packs_area, 1);
     col->addWidget(named_button(QStringLiteral("Fermer"), QStringLiteral("close"), [this] { hide(); }),
                    0, Qt::AlignHCenter);
     connect(&_player, &PlayerData::changed, this, [this] { _update_gems(); });
@@ -96,14 +105,13 @@ void ShopDialog::open() {
     _update_gems();
     show();
     raise();
-    // The icons stand centred in their places once the cards have their width.
-    at_frame_end(this, [this] {
-        for (size_t i = 0; i < _icons.size(); ++i) {
-            QWidget* place = _icons[i]->parentWidget();
-            const int s = _icon_sides[i];
-            _icons[i]->setGeometry((place->width() - s) / 2, (ICON_PLACE - s) / 2, s, s);
-        }
-    });
+}
+
+void ShopDialog::resizeEvent(QResizeEvent* event) {
+    OverlayPopup::resizeEvent(event);
+    // The grid takes the height it needs, as far as the window leaves room beside the texts.
+    const int content = _packs->widget()->sizeHint().height();
+    _packs->setMinimumHeight(std::max(0, std::min(content, height() - 360)));
 }
 
 void ShopDialog::_update_gems() {

@@ -9,6 +9,8 @@
 
 #include "dialogs/overlay_frames.h"
 
+class QScrollArea;
+
 namespace ardanel {
 
 class Button;
@@ -31,6 +33,9 @@ class ShopDialog : public OverlayPopup {
     // The pops played so far.
     int pops() const { return _pops; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     QCoro::Task<void> _take(std::string pack_id, size_t index);
     void _pop(size_t index);
@@ -38,6 +43,7 @@ class ShopDialog : public OverlayPopup {
 
     PlayerData& _player;
     TextLabel* _gems = nullptr;
+    QScrollArea* _packs = nullptr;
     std::vector<Button*> _buttons;
     std::vector<PictureBox*> _icons;
     std::vector<int> _icon_sides;

@@ -55,6 +55,9 @@ TEST(AfkDialog, FillingThenFull) {
     f.frame();
     EXPECT_TRUE(f.has_line(QStringLiteral("Coffre plein : récupère-le pour que tes héros continuent.")));
     EXPECT_TRUE(f.has_line(QStringLiteral("Éclats à gagner dès 10 étapes réussies.")));
+    // The drawing before is gone, nested rows included.
+    EXPECT_EQ(f.lines().filter(QStringLiteral("Pendant ton absence")).size(), 1);
+    EXPECT_EQ(f.lines().filter(QStringLiteral("Coffre de veille")).size(), 1);
     Bar* bar = f.dialog->template findChild<Bar*>(QStringLiteral("fill"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->value(), bar->maximum());
