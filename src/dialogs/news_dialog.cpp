@@ -47,7 +47,7 @@ QWidget* _note_card(const Record& note, bool fresh) {
     auto* line = new QHBoxLayout;
     QString tag = _q(get_string(note, "tag")).toUpper();
     if (fresh) tag += QStringLiteral("  ·  NOUVEAU");
-    line->addWidget(UIKit::label(tag, 16, UIKit::ACCENT, true), 1);
+    line->addWidget(UIKit::label(tag, 16, UIKit::ACCENT), 1);
     line->addWidget(UIKit::label(_q(news_date(get_string(note, "date"))), 16, UIKit::COL_MUTED));
     col->addLayout(line);
     col->addWidget(UIKit::label(_q(get_string(note, "title")), 21, UIKit::COL_TEXT, true));
