@@ -4,6 +4,12 @@
 #include <memory>
 
 #include "core/packaged_files.h"
+#include "dialogs/achievements_dialog.h"
+#include "dialogs/event_dialog.h"
+#include "dialogs/news_dialog.h"
+#include "dialogs/notify_dialog.h"
+#include "dialogs/shard_shop_dialog.h"
+#include "dialogs/shop_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -54,6 +60,12 @@ int main(int argc, char** argv) {
     ardanel::start_run_singletons(run);
     ardanel::install_gacha_screen();
     ardanel::install_team_screen();
+    ardanel::install_shop_dialog();
+    ardanel::install_shard_shop_dialog();
+    ardanel::install_news_dialog();
+    ardanel::install_event_dialog();
+    ardanel::install_notify_dialog();
+    ardanel::install_achievements_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

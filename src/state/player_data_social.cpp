@@ -1,6 +1,8 @@
 // Profile, mail, chat, friend, arena and news calls of the player state: thin calls to the
 // server, empty offline, and the news with its packaged feed and seen mark.
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "net/api.h"
 #include "rules/event_config.h"
@@ -132,7 +134,8 @@ bool PlayerData::has_unseen_news() const {
 }
 
 void PlayerData::mark_news_seen() {
-    news_seen = EventConfig::latest_news_id();
+    // A content pack with lower ids must not make the notes already seen new again.
+    news_seen = std::max(news_seen, EventConfig::latest_news_id());
     save_news_seen();
     Q_EMIT changed();
 }

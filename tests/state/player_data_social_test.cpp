@@ -295,6 +295,18 @@ TEST(PlayerDataNews, TheSeenMarkFollowsThePackagedFile) {
     EXPECT_EQ(get_array(feed, "events"), EventConfig::upcoming(s.player->today()));
 }
 
+TEST(PlayerDataNews, TheSeenMarkNeverGoesBack) {
+    // A content pack whose notes carry lower ids than those already seen.
+    PlayerSession s(false, {{"data/news.json", NEWS}});
+    s.player->news_seen = 12;
+    EXPECT_FALSE(s.player->has_unseen_news());
+    s.player->mark_news_seen();
+    EXPECT_EQ(s.player->news_seen, 12);
+    s.start();
+    EXPECT_EQ(s.player->news_seen, 12);
+    EXPECT_FALSE(s.player->has_unseen_news());
+}
+
 TEST(PlayerDataNews, OnlineTheServersFeedOrTheLocalOne) {
     PlayerSession s(true, {{"data/news.json", NEWS}});
     s.player->apply_state(_state());
