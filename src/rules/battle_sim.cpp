@@ -252,6 +252,7 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
         std::find(CombatConfig::ROLES.begin(), CombatConfig::ROLES.end(), text(role));
     u.role = static_cast<Role>(found - CombatConfig::ROLES.begin());
     u.element = _element_index(text(element));
+    u.weight = static_cast<uint8_t>(u.role == Role::Tank ? CombatConfig::TANK_TARGET_WEIGHT : 1);
 
     if (!text(mechanic).empty()) {
         u.kit = &_find(_kits->bosses, text(mechanic), _kits->none);
@@ -328,7 +329,7 @@ BattleResult BattleSim::run() {
         // The living units in speed order, fixed for the round.
         _order.clear();
         for (const int16_t i : _by_speed) {
-            if (_units[static_cast<size_t>(i)].alive()) _order.push_back(i);
+            if (_states[static_cast<size_t>(i)].hp > 0) _order.push_back(i);
         }
         for (const int16_t i : _order) {
             Unit& u = _units[static_cast<size_t>(i)];
@@ -394,7 +395,7 @@ void BattleSim::_turn(Unit& u) {
     for (const Unit& f : _side(1 - u.side)) {
         if (!f.alive()) continue;
         taunting += f.st->taunt > 0 ? 1 : 0;
-        weight += f.role == Role::Tank ? CombatConfig::TANK_TARGET_WEIGHT : 1;
+        weight += f.weight;
     }
     if (weight == 0) return nullptr;
     if (taunting > 0) {
@@ -408,7 +409,7 @@ void BattleSim::_turn(Unit& u) {
     int64_t roll = _randi_range(1, weight);
     for (Unit& f : _side(1 - u.side)) {
         if (!f.alive()) continue;
-        roll -= f.role == Role::Tank ? CombatConfig::TANK_TARGET_WEIGHT : 1;
+        roll -= f.weight;
         if (roll <= 0) return &f;
     }
     return nullptr;

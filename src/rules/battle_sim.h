@@ -170,6 +170,7 @@ class BattleSim {
         uint8_t side = 0;
         Role role = Role::None;
         uint8_t element = 0;
+        uint8_t weight = 1;  // its weight when a basic attack picks its target
         const BattleKit* kit = nullptr;
         int64_t atk = 0, def = 0, spd = 0;
         int64_t burn_dmg = 0;
