@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "battle/combat_screen.h"
 #include "core/packaged_files.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     ardanel::RunSingletons run;
     ardanel::start_run_singletons(run);
     ardanel::install_gacha_screen();
+    ardanel::install_combat_screen();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

@@ -1,0 +1,81 @@
+// One replay frame of the battle field, four against four with every effect on (shield rings,
+// floating texts, bolts, sparkles, skill flashes, the banner, motes) at 1280 x 720: the clock's
+// step and the paint (goal: under 4 ms a frame). Uses the generated packaged art.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "battle/fight_view.h"
+#include "core/rng.h"
+#include "engine/frame_clock.h"
+#include "ui/ui_kit.h"
+
+namespace ardanel {
+namespace {
+
+Record bench_unit(const char* id, const char* role, const char* element, bool boss = false) {
+    Record u = Record::object();
+    u["id"] = id;
+    u["name"] = id;
+    u["role"] = role;
+    u["element"] = element;
+    u["awakening"] = 6;
+    Record s = Record::object();
+    s["hp"] = 1000;
+    u["stats"] = s;
+    if (boss) u["boss"] = true;
+    return u;
+}
+
+void BM_ReplayFrameFourAgainstFour(benchmark::State& state) {
+    FrameClock::instance().set_manual(true);
+    SeededRng rng(1);
+    FightView view(rng);
+    view.resize(1280, 720);
+    view.show();
+    Record units = Record::array();
+    units.push_back(bench_unit("aurelion", "Attaquant", "Lumière"));
+    units.push_back(bench_unit("valkor", "Tank", "Terre"));
+    units.push_back(bench_unit("nyx", "Contrôle", "Ombre"));
+    units.push_back(bench_unit("sylene", "Soutien", "Eau"));
+    units.push_back(bench_unit("golem", "Tank", "Terre"));
+    units.push_back(bench_unit("loup", "Attaquant", "Feu"));
+    units.push_back(bench_unit("spectre", "Contrôle", "Ombre"));
+    units.push_back(bench_unit("harpie", "Soutien", "Vent", true));
+    view.arena().set_environment(QStringLiteral("forest"));
+    view.build(units, 4, 1.0);
+    UnitSnapshot s{};
+    s.hp = 700;
+    s.max_hp = 1000;
+    s.shield = 200;
+    s.energy = 100;
+    s.stun = 1;
+    for (int i = 0; i < 8; ++i) view.apply_state(i, s);
+    QImage frame(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    int n = 0;
+    for (auto _ : state) {
+        // Every effect kept alive: started again as the old ones end.
+        if (n++ % 20 == 0) {
+            for (int i = 0; i < 8; ++i) {
+                view.float_text(i, QStringLiteral("1 234"), Qt::white, i % 2 == 0);
+                view.bolt(view.center(i), view.center(7 - i), UIKit::COL_ENERGY, true, 0.4);
+                view.sparkles(view.center(i), UIKit::COL_GOOD, 1.0);
+                view.skill_flash(QStringLiteral("nyx"), view.center(i), UIKit::COL_ENERGY, 0.45);
+            }
+            view.play_attack(0, view.center(5), true);
+            view.play_cast(2, UIKit::COL_ENERGY);
+            view.banner(QStringLiteral("Tour 3"), 1.0);
+        }
+        view.advance(1.0 / 60.0);
+        QPainter p(&frame);
+        view.paint_field(p);
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    FrameClock::instance().set_manual(false);
+}
+BENCHMARK(BM_ReplayFrameFourAgainstFour)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ardanel
