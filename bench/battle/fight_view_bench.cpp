@@ -69,13 +69,25 @@ void BM_ReplayFrameFourAgainstFour(benchmark::State& state) {
         }
         view.advance(1.0 / 60.0);
         QPainter p(&frame);
-        view.paint_field(p);
+        // 0 the whole frame (the goal), then its parts: backdrop, fighters, their texts, flashes.
+        const int part = static_cast<int>(state.range(0));
+        if (part == 0) view.paint_field(p);
+        if (part == 1) view.arena().paint(p, QRectF(0, 0, 1280, 720));
+        if (part == 2)
+            for (auto* a : view.drawing_order()) a->paint_body(p);
+        if (part == 3)
+            for (auto* a : view.drawing_order()) a->paint_floats(p);
+        if (part == 4)
+            for (const auto& e : view.skill_effects()) e.paint(p);
         p.end();
         benchmark::DoNotOptimize(frame.constBits());
     }
+    static const char* const PARTS[] = {"whole frame", "backdrop", "fighters", "texts",
+                                        "skill flashes"};
+    state.SetLabel(PARTS[state.range(0)]);
     FrameClock::instance().set_manual(false);
 }
-BENCHMARK(BM_ReplayFrameFourAgainstFour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayFrameFourAgainstFour)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ardanel

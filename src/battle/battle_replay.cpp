@@ -174,8 +174,8 @@ QCoro::Task<bool> BattleReplay::_entrance() {
     if (!Visuals::instance().motion() || _skip) co_return true;
     const double spd = speed();
     _stage.fade_in(boss, 0.3 / spd);
-    _trace_line("f" + std::to_string(boss) + " fade-in " +
-                std::to_string(std::lround(300 / spd)) + "ms");
+    _trace_line("f" + std::to_string(boss) + " fade-in " + std::to_string(std::lround(300 / spd)) +
+                "ms");
     Wake w = _wait(0.8 / spd);
     co_return co_await w;
 }
@@ -270,7 +270,8 @@ QCoro::Task<bool> BattleReplay::_animate_batch(std::span<const BattleEvent> batc
     }
 
     if (skill) {
-        const QString skill_name = QString::fromStdString(std::string(_result.skill_name(*deciding)));
+        const QString skill_name =
+            QString::fromStdString(std::string(_result.skill_name(*deciding)));
         if (skill_name == POWER_FINISH) _banner(POWER_FINISH);
         _skill_flash(src, _stage.center(src), color);
         _log(QStringLiteral("<b>%1</b> utilise %2")
@@ -336,7 +337,8 @@ void BattleReplay::_status_events(std::span<const BattleEvent> events) {
             _stage.flash(e.unit, COL_BURN);
             _trace_line("f" + std::to_string(e.unit) + " flash " + color_text(COL_BURN));
             _float(e.unit, QStringLiteral("-%1").arg(e.amount), COL_BURN);
-            _log(QStringLiteral("%1 brûle : -%2").arg(_name_html(e.unit), QString::number(e.amount)));
+            _log(QStringLiteral("%1 brûle : -%2")
+                     .arg(_name_html(e.unit), QString::number(e.amount)));
         } else if (e.type == BattleEventType::Death && !acted) {
             _stage.die(e.unit, true);
             _trace_line("f" + std::to_string(e.unit) + " die animated");
@@ -352,13 +354,14 @@ void BattleReplay::_show_event(const BattleEvent& e, int actor, bool skill) {
     const QString name = _name_html(u);
     switch (e.type) {
         case BattleEventType::Damage: {
-            if (skill && e.src == actor) _skill_flash(actor, _stage.center(u), _element_color(actor));
+            if (skill && e.src == actor)
+                _skill_flash(actor, _stage.center(u), _element_color(actor));
             _stage.play_hurt(u);
             _trace_line(f + " hurt");
             const bool strong = e.eff == HitEffect::Strong;
-            const QColor color = strong                       ? COL_STRONG
+            const QColor color = strong                     ? COL_STRONG
                                  : e.eff == HitEffect::Weak ? UIKit::COL_MUTED
-                                                              : QColor(Qt::white);
+                                                            : QColor(Qt::white);
             _float(u, QString::number(e.amount) + (strong ? QStringLiteral(" !") : QString()),
                    color, skill);
             _sound(skill || strong ? QStringLiteral("coup_fort") : QStringLiteral("coup"), 0.0,

@@ -4,6 +4,7 @@
 // chosen, and "Passer" running the rest to its end at once.
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <span>
 #include <string>
-
-#include <QCoro/QCoroTask>
 
 #include "core/record.h"
 #include "rules/battle_sim.h"
@@ -50,8 +49,7 @@ class ReplayStage {
     virtual void fade_in(int i, double seconds) = 0;
 
     // Effects of the field; durations are already divided by the speed.
-    virtual void bolt(QPointF from, QPointF to, const QColor& color, bool big,
-                      double seconds) = 0;
+    virtual void bolt(QPointF from, QPointF to, const QColor& color, bool big, double seconds) = 0;
     virtual void sparkles(QPointF at, const QColor& color, double speed) = 0;
     virtual void shake(double amount) = 0;
     virtual void banner(const QString& text, double speed) = 0;

@@ -343,8 +343,7 @@ QCoro::Task<void> CombatScreen::_play(BattleResult result, QString title) {
 
 void CombatScreen::_cycle_speed() {
     _replay->cycle_speed();
-    _speed_button->setText(
-        QStringLiteral("Vitesse x%1").arg(static_cast<int>(_replay->speed())));
+    _speed_button->setText(QStringLiteral("Vitesse x%1").arg(static_cast<int>(_replay->speed())));
 }
 
 void CombatScreen::_show_result() {
@@ -373,8 +372,9 @@ void CombatScreen::_show_result() {
                    QStringLiteral("\n\n") + _external_text;
         }
     } else {
-        _result_back->setText(_mode == QStringLiteral("tower") ? QStringLiteral("Retour à la Tour")
-                                                               : QStringLiteral("Retour aux étapes"));
+        _result_back->setText(_mode == QStringLiteral("tower")
+                                  ? QStringLiteral("Retour à la Tour")
+                                  : QStringLiteral("Retour aux étapes"));
     }
     _result_title->set_text(title);
     _result_title->set_color(color);

@@ -3,11 +3,10 @@
 // battle of the game is played back from its log, and the result panel above it. The main
 // screen owns one; the trials dialog owns another, which it drives through play_external.
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <memory>
-
-#include <QCoro/QCoroTask>
 
 #include "core/record.h"
 #include "core/rng.h"

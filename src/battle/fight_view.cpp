@@ -72,8 +72,9 @@ std::vector<BattleActor*> FightView::drawing_order() const {
     for (const auto& a : _actors) {
         if (a) out.push_back(a.get());
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const BattleActor* a, const BattleActor* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(), [](const BattleActor* a, const BattleActor* b) {
+        return a->depth < b->depth;
+    });
     return out;
 }
 
@@ -116,8 +117,7 @@ void FightView::build(const Record& units, int player_count, double speed) {
 void FightView::layout_actors() {
     if (_actors.empty() || width() <= 0) return;
     const int n = static_cast<int>(_actors.size());
-    const int sides[2] = {std::min(_player_count, MAX_SIDE),
-                          std::min(n - _player_count, MAX_SIDE)};
+    const int sides[2] = {std::min(_player_count, MAX_SIDE), std::min(n - _player_count, MAX_SIDE)};
     for (int i = 0; i < n; ++i) {
         BattleActor* a = actor(i);
         if (!a) continue;
@@ -166,7 +166,7 @@ void FightView::advance(double dt) {
         const double jumps = SHAKE_JUMPS * SHAKE_JUMP;
         if (_shake_age < jumps) {
             const auto step = std::min<size_t>(static_cast<size_t>(_shake_age / SHAKE_JUMP),
-                                                _shake_steps.size() - 1);
+                                               _shake_steps.size() - 1);
             _shake_offset = _shake_steps[step];
         } else if (_shake_age < jumps + SHAKE_REST) {
             _shake_offset = _shake_steps.back() * (1.0 - (_shake_age - jumps) / SHAKE_REST);
@@ -325,10 +325,10 @@ void FightView::paint_field(QPainter& p) {
     p.translate(_shake_offset);
     const std::vector<BattleActor*> order = drawing_order();
     for (BattleActor* a : order) {
-        const auto i = static_cast<size_t>(
-            std::find_if(_actors.begin(), _actors.end(),
-                         [a](const auto& x) { return x.get() == a; }) -
-            _actors.begin());
+        const auto i =
+            static_cast<size_t>(std::find_if(_actors.begin(), _actors.end(),
+                                             [a](const auto& x) { return x.get() == a; }) -
+                                _actors.begin());
         const double fade = fade_of(static_cast<int>(i));
         if (fade <= 0.0) continue;
         p.save();

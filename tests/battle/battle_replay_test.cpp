@@ -49,7 +49,9 @@ struct ReplayRun {
         done = ok = false;
         drive(*replay, std::move(r), skip, done, ok);
     }
-    bool finish(double dt = FRAME) { return frames.until([this] { return done; }, 60 * 600, dt); }
+    bool finish(double dt = FRAME) {
+        return frames.until([this] { return done; }, 60 * 600, dt);
+    }
     std::string text() const {
         std::string out;
         for (const std::string& l : trace) out += l + "\n";
@@ -83,7 +85,8 @@ double expected_length(const BattleResult& r, const FightView& view, double spd)
         int hits = 0;
         for (size_t j = start; j < k; ++j) {
             const BattleEvent& e = r.events[j];
-            if (!deciding && (e.type == BattleEventType::Action || e.type == BattleEventType::Stunned))
+            if (!deciding &&
+                (e.type == BattleEventType::Action || e.type == BattleEventType::Stunned))
                 deciding = &e;
             if (e.type == BattleEventType::Damage) ++hits;
         }
@@ -230,6 +233,39 @@ TEST(BattleReplay, PasserMidBatchEndsTheBatchAndWalksTheRestAtOnce) {
     EXPECT_NEAR(run.last_time() - skip_ms, 600, 17);
     // A second press changes nothing.
     run.replay->skip();
+}
+
+TEST(BattleReplay, PasserEarlyInALongBattleCostsNoFrame) {
+    // The stored battle's units with five times their health go to the round limit.
+    const BattleResult stored = stored_battle();
+    Record teams[2] = {Record::array(), Record::array()};
+    for (size_t i = 0; i < stored.units.size(); ++i) {
+        Record u = stored.units[i];
+        u["stats"]["hp"] = get_int(u["stats"], "hp") * 5;
+        teams[i < 4 ? 0 : 1].push_back(u);
+    }
+    BattleSim sim(teams[0], teams[1], 7, 0, false);
+    BattleResult battle = sim.run();
+    ASSERT_EQ(battle.rounds, 25);
+    battle.units = teams[0];
+    for (const Record& u : teams[1]) battle.units.push_back(u);
+    battle.attackers = 4;
+
+    ReplayRun run;
+    run.start(battle);
+    ASSERT_TRUE(run.frames.until([&] { return run.times("turn ").size() == 3; }));
+    run.frames.frame();
+    const int frames = run.frames.count;
+    const size_t before = run.trace.size();
+    run.replay->skip();
+    const long skip_ms = run.times("skip").at(0);
+    for (size_t i = before; i < run.trace.size(); ++i) {
+        EXPECT_EQ(std::stol(run.trace[i].substr(0, 6)), skip_ms) << run.trace[i];
+    }
+    EXPECT_EQ(run.times("round \"Tour 25\"").size(), 1u);
+    ASSERT_TRUE(run.finish());
+    // The pause alone: 36 frames of 1/60 s.
+    EXPECT_LE(run.frames.count - frames, 37);
 }
 
 TEST(BattleReplay, SkipFromTheStartAnimatesNothing) {

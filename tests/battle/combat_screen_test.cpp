@@ -22,8 +22,8 @@ namespace ardanel {
 namespace {
 
 using testing::handmade_battle;
-using testing::ShellFixture;
 using testing::ScopedSwitch;
+using testing::ShellFixture;
 using testing::stored_battle;
 
 struct Screen {
@@ -90,7 +90,8 @@ TEST(CombatScreen, ExternalPlaybackEndsOnItsResultAndGoesBack) {
     int finished = 0;
     QObject::connect(s.screen.get(), &BattleScreen::external_finished, [&] {
         ++finished;
-        list_before_finished = s.screen->findChild<QWidget*>(QStringLiteral("list_view"))->isVisible();
+        list_before_finished =
+            s.screen->findChild<QWidget*>(QStringLiteral("list_view"))->isVisible();
     });
     s.external(handmade_battle());
     ASSERT_EQ(battle.count(), 1);
@@ -108,11 +109,11 @@ TEST(CombatScreen, ExternalPlaybackEndsOnItsResultAndGoesBack) {
     s.screenshot("combat_fight_1280x720");
     ASSERT_TRUE(s.until_result());
     EXPECT_EQ(s.text("result_title"), QStringLiteral("Victoire · seuil atteint !"));
-    EXPECT_EQ(s.text("result_text"),
-              QStringLiteral("Gagné en 2 tours.\n\n1 200 dégâts infligés."));
+    EXPECT_EQ(s.text("result_text"), QStringLiteral("Gagné en 2 tours.\n\n1 200 dégâts infligés."));
     EXPECT_EQ(s.screen->result_back()->text(), QStringLiteral("Retour à la guilde"));
     const QString log = s.find<QTextEdit>("battle_log")->toPlainText();
-    EXPECT_TRUE(log.startsWith(QStringLiteral("Victoire garantie · puissance 12 500 / 9 800 requise.")));
+    EXPECT_TRUE(
+        log.startsWith(QStringLiteral("Victoire garantie · puissance 12 500 / 9 800 requise.")));
     EXPECT_TRUE(log.contains(QStringLiteral("Loup → Aurelion : 120 (élément favorable)")));
     EXPECT_TRUE(log.contains(QStringLiteral("Aurelion utilise Ascendant de puissance")));
     s.screenshot("combat_result_1280x720");
@@ -125,7 +126,8 @@ TEST(CombatScreen, ExternalPlaybackEndsOnItsResultAndGoesBack) {
 TEST(CombatScreen, ResultTitleAndBackLabelOfTheOwner) {
     Screen s;
     s.screen->external_back = QStringLiteral("Retour aux épreuves");
-    s.external(handmade_battle(), QStringLiteral("Épreuves du Voile"), QStringLiteral("Boss vaincu !"));
+    s.external(handmade_battle(), QStringLiteral("Épreuves du Voile"),
+               QStringLiteral("Boss vaincu !"));
     s.click("skip_button");
     ASSERT_TRUE(s.until_result());
     EXPECT_EQ(s.text("result_title"), QStringLiteral("Boss vaincu !"));
@@ -158,8 +160,9 @@ TEST(CombatScreen, PasserShowsTheResultSixTenthsOfASecondLater) {
     s.shell.frames(90);
     s.click("skip_button");
     EXPECT_TRUE(s.screen->replay()->skipping());
-    EXPECT_TRUE(s.find<QTextEdit>("battle_log")->toPlainText().endsWith(
-        QStringLiteral("… combat passé jusqu'à la fin.")));
+    EXPECT_TRUE(s.find<QTextEdit>("battle_log")
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("… combat passé jusqu'à la fin.")));
     EXPECT_EQ(s.text("round_line"), QStringLiteral("Tour 6"));
     s.shell.frames(33);
     EXPECT_FALSE(s.screen->result_shown());

@@ -23,14 +23,15 @@ TEST(FieldLayout, PixelScaleFollowsTheFieldsSize) {
         int px;
     };
     const Row rows[] = {
-        {{1000, 500}, 3},   // ceil(500 / 210)
-        {{1080, 1400}, 5},  // 7, clamped
-        {{405, 630}, 3},    // exactly 3 both ways
-        {{406, 631}, 4},
-        {{100, 100}, 3},    // clamped up
+        {{1000, 500}, 3},                    // ceil(500 / 210)
+        {{1080, 1400}, 5},                   // 7, clamped
+        {{405, 630}, 3},                     // exactly 3 both ways
+        {{406, 631}, 4},   {{100, 100}, 3},  // clamped up
         {{0, 0}, 3},
     };
-    for (const Row& r : rows) EXPECT_EQ(FightView::pixel_scale(r.field), r.px) << r.field.width() << "x" << r.field.height();
+    for (const Row& r : rows)
+        EXPECT_EQ(FightView::pixel_scale(r.field), r.px)
+            << r.field.width() << "x" << r.field.height();
 }
 
 TEST(FieldLayout, FormationSpotsBySideSize) {
@@ -57,7 +58,8 @@ TEST(FieldLayout, FormationSpotsBySideSize) {
 Record units_of(int players, int enemies, bool boss = false) {
     Record units = Record::array();
     for (int i = 0; i < players; ++i) {
-        units.push_back(replay_unit("aurelion", "Héros " + std::to_string(i), "Attaquant", "Feu", 100));
+        units.push_back(
+            replay_unit("aurelion", "Héros " + std::to_string(i), "Attaquant", "Feu", 100));
     }
     for (int i = 0; i < enemies; ++i) {
         units.push_back(replay_unit("loup", "Loup " + std::to_string(i), "Attaquant", "Feu", 100,
@@ -189,14 +191,19 @@ TEST(FightViewBadInput, NoRecordCrashesAndNothingShowsForMissingFighters) {
              r.erase("units");
              return r;
          },
-         0, 0,
-         [](const Played& p) { EXPECT_EQ(p.trace.find("turn"), std::string::npos); }},
+         0, 0, [](const Played& p) { EXPECT_EQ(p.trace.find("turn"), std::string::npos); }},
         {"units empty", [] { return fight(Record::array(), 1, 0, 1); }, 0, 0,
          [](const Played& p) { EXPECT_TRUE(p.log.empty()); }},
-        {"attackers -3: every unit an enemy", [] { return fight(units_of(2, 2), -3, 0, 2); }, 4, 0,
+        {"attackers -3: every unit an enemy",
+         [] { return fight(units_of(2, 2), -3, 0, 2); },
+         4,
+         0,
          {}},
-        {"attackers 99: every unit the player's", [] { return fight(units_of(2, 2), 99, 0, 2); }, 4,
-         4, {}},
+        {"attackers 99: every unit the player's",
+         [] { return fight(units_of(2, 2), 99, 0, 2); },
+         4,
+         4,
+         {}},
         {"an event naming unit 7 of four", [] { return fight(units_of(2, 2), 2, 0, 7); }, 4, 2,
          [](const Played& p) {
              // The hit on nobody shows nothing; the rest of the turn still plays.
@@ -207,7 +214,9 @@ TEST(FightViewBadInput, NoRecordCrashesAndNothingShowsForMissingFighters) {
              Record units = units_of(2, 9998);
              return fight(units, 2, 0, 5000);
          },
-         18, 2, {}},
+         18,
+         2,
+         {}},
         {"a name with markup is escaped in the log",
          [] {
              Record units = units_of(1, 1);
@@ -236,7 +245,9 @@ TEST(FightViewBadInput, NoRecordCrashesAndNothingShowsForMissingFighters) {
              }
              return r;
          },
-         2, 1, {}},
+         2,
+         1,
+         {}},
         {"art ids with a path or 10 000 characters",
          [] {
              Record units = units_of(1, 1);
@@ -244,7 +255,9 @@ TEST(FightViewBadInput, NoRecordCrashesAndNothingShowsForMissingFighters) {
              units[1]["id"] = std::string(10000, 'a');
              return fight(units, 1, 0, 1);
          },
-         2, 1, {}},
+         2,
+         1,
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
