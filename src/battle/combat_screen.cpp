@@ -1,5 +1,6 @@
 #include "combat_screen.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "battle/battle_replay.h"
 #include "battle/fight_view.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int MARGIN = 24;
 constexpr int SPACING = 14;
+constexpr int TITLE_SIZE = 32;
 
 // A full-size layer of the screen: a column with the screen's margins.
 QVBoxLayout* column(QWidget* layer) {
@@ -131,7 +134,7 @@ void CombatScreen::_build_fight_view() {
     _fight_view = new QWidget(this);
     _fight_view->setObjectName(QStringLiteral("fight_view"));
     QVBoxLayout* v = column(_fight_view);
-    _title_line = UIKit::label({}, 32, UIKit::ACCENT);
+    _title_line = UIKit::label({}, TITLE_SIZE, UIKit::ACCENT);
     _title_line->setObjectName(QStringLiteral("title_line"));
     _title_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     v->addWidget(_title_line);
@@ -219,6 +222,13 @@ void CombatScreen::_build_result_panel() {
 void CombatScreen::resizeEvent(QResizeEvent* event) {
     BattleScreen::resizeEvent(event);
     for (QWidget* layer : {_list_view, _fight_view, _result_panel}) layer->setGeometry(rect());
+    _show_title();
+}
+
+void CombatScreen::_show_title() {
+    const QFontMetricsF metrics(UIKit::sized(UIKit::title_font(), TITLE_SIZE));
+    const double room = std::max(0, width() - 2 * MARGIN - 12);
+    _title_line->set_text(metrics.elidedText(_title, Qt::ElideRight, room));
 }
 
 void CombatScreen::showEvent(QShowEvent* event) {
@@ -306,7 +316,8 @@ bool CombatScreen::_page_hidden() const {
 
 QCoro::Task<void> CombatScreen::_play(BattleResult result, QString title) {
     QPointer<CombatScreen> self(this);
-    _title_line->set_text(title);
+    _title = title;
+    _show_title();
     _round_line->set_text({});
     _log->clear();
     const bool hidden = _page_hidden();

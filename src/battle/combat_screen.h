@@ -84,6 +84,8 @@ class CombatScreen : public BattleScreen {
     // A playback of that battle with that fight title, once _mode and its texts are set.
     QCoro::Task<void> _play(BattleResult result, QString title);
     bool _page_hidden() const;
+    // The fight title, cut with an ellipsis to the fight view's width.
+    void _show_title();
 
     PlayerData& _player;
     SeededRng _rng;
@@ -93,6 +95,7 @@ class CombatScreen : public BattleScreen {
     int _stage_index = -1;
     Record _reward = Record::object();
     QString _external_text, _external_result_title;
+    QString _title;
     bool _busy = false;
     BattleResult _result;
 

@@ -123,6 +123,19 @@ TEST(CombatScreen, ExternalPlaybackEndsOnItsResultAndGoesBack) {
     EXPECT_FALSE(battle.last().at(0).toBool());
 }
 
+TEST(CombatScreen, ALongTitleIsCutWithAnEllipsis) {
+    Screen s;
+    const QString title = QStringLiteral("<b>GvG</b> ") + QString(300, QChar(u'é'));
+    s.external(handmade_battle(), title);
+    const QString shown = s.text("title_line");
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("<b>GvG</b> ")));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LT(shown.size(), title.size());
+    // A wider window shows more of it.
+    s.screen->resize(1800, 720);
+    EXPECT_GT(s.text("title_line").size(), shown.size());
+}
+
 TEST(CombatScreen, ResultTitleAndBackLabelOfTheOwner) {
     Screen s;
     s.screen->external_back = QStringLiteral("Retour aux épreuves");
@@ -277,6 +290,27 @@ void shoot_fight(const std::string& suffix, QSize size, const char* off = nullpt
     ASSERT_TRUE(s.until_result());
     s.shell.frames(30);
     s.screenshot("combat_deaths_result_" + suffix);
+}
+
+// The hand-made log's moments: the stun wave's bolts and flashes, the golem's shield and the
+// statuses, the finish's falls.
+void shoot_moments(const std::string& suffix, QSize size) {
+    Screen s(size);
+    s.external(handmade_battle(), QStringLiteral("Épreuves du Voile"));
+    const auto at = [&](double seconds, const std::string& name) {
+        for (int i = 0; i < 600 && s.screen->replay()->now() < seconds; ++i) s.shell.frames(1);
+        s.screenshot(name + "_" + suffix);
+    };
+    at(1.02, "combat_skill_bolts_flashes");
+    at(3.05, "combat_shields_statuses");
+    at(4.95, "combat_finish_deaths");
+    ASSERT_TRUE(s.until_result());
+    s.screenshot("combat_external_result_" + suffix);
+}
+
+TEST(CombatScreenPictures, MomentsAtBothShapes) {
+    shoot_moments("1280x720", {1280, 720});
+    shoot_moments("720x1280", {720, 1280});
 }
 
 TEST(CombatScreenPictures, BothShapes) {

@@ -34,6 +34,7 @@ struct LogWriter {
     Record rec = Record::object();
     std::vector<int64_t> hp;
     std::vector<int64_t> energy;
+    std::vector<int64_t> shield, stun;
 
     explicit LogWriter(Record units, int attackers) {
         rec["winner"] = "player";
@@ -42,6 +43,8 @@ struct LogWriter {
         for (const Record& u : units) {
             hp.push_back(get_int(get_value(u, "stats"), "hp"));
             energy.push_back(0);
+            shield.push_back(0);
+            stun.push_back(0);
         }
         rec["units"] = std::move(units);
         rec["attackers"] = attackers;
@@ -89,8 +92,9 @@ struct LogWriter {
             Record r = Record::object();
             r["hp"] = hp[i];
             r["max_hp"] = get_int(get_value(rec["units"][i], "stats"), "hp");
-            r["shield"] = 0;
+            r["shield"] = shield[i];
             r["energy"] = energy[i];
+            r["stun"] = stun[i];
             rows.push_back(std::move(r));
         }
         event("snapshot")["units"] = std::move(rows);
@@ -125,16 +129,21 @@ inline BattleResult handmade_battle() {
     w.damage(4, 1, 50, "faible");
     w.on("stun", 0);
     w.on("stun", 1);
+    w.stun = {1, 1, 0, 0, 0, 0};
     w.snapshot();
     w.on("stunned", 0);
+    w.stun[0] = 0;
     w.snapshot();
     w.on("stunned", 1);
+    w.stun[1] = 0;
+    w.energy = {100, 40, 25, 10, 60, 30};
     w.snapshot();
     w.action(3, "Rempart");  // the golem raises its shield and wounds Sylène
     w.on("shield", 3);
+    w.shield[3] = 150;
     w.status(1, "wound");
     w.snapshot();
-    w.action(5);  // the harpy sets the wolf's... no: burns Aurelion's shield away
+    w.action(5);  // the harpy breaks Aurelion's shield and sets the wolf on fire
     w.damage(5, 0, 30);
     w.on("shield_break", 0);
     w.status(2, "burn");
@@ -155,6 +164,7 @@ inline BattleResult handmade_battle() {
     w.snapshot();
     w.snapshot();  // the guaranteed-power finish: a snapshot before and one after
     w.action(0, "Ascendant de puissance");
+    w.shield[3] = 0;
     w.damage(0, 3, 800);
     w.damage(0, 4, 500);
     w.damage(0, 5, 450);
