@@ -4,6 +4,9 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
 
 #include "core/packaged_files.h"
 #include "core/rng.h"
@@ -50,16 +53,51 @@ QFont _font(int size, bool bold = true) {
 }
 
 QPointF _lerp(QPointF a, QPointF b, double t) {
-    return a + (b - a) * t;
+    return t >= 1.0 ? b : a + (b - a) * t;
 }
 
 Tint _lerp(const Tint& a, const Tint& b, double t) {
+    if (t >= 1.0) return b;  // exactly the end value, so that white is the identity again
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
 }
 
 Tint _times(const QColor& c, double f) {
     return {c.redF() * f, c.greenF() * f, c.blueF() * f, 1.0};
+}
+
+// Antialiased shapes cost a good share of a frame when eight fighters draw them: the shadow, the
+// shield ring (its pulse in whole units) and the bars are drawn once per size and blitted.
+struct SpriteKey {
+    int kind, a, b;
+    qreal ratio;
+    QRgb color = 0;
+    bool operator<(const SpriteKey& o) const {
+        return std::tie(kind, a, b, ratio, color) < std::tie(o.kind, o.a, o.b, o.ratio, o.color);
+    }
+};
+
+const QImage& _sprite(const SpriteKey& key, QSizeF size,
+                      const std::function<void(QPainter&)>& draw) {
+    static std::map<SpriteKey, QImage> sprites;
+    auto it = sprites.find(key);
+    if (it != sprites.end()) return it->second;
+    if (sprites.size() > 256) sprites.clear();  // sizes of fights long gone
+    QImage img(
+        QSize(int(std::ceil(size.width() * key.ratio)), int(std::ceil(size.height() * key.ratio))),
+        QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(key.ratio);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+    }
+    return sprites.emplace(key, std::move(img)).first->second;
+}
+
+qreal _ratio(const QPainter& p) {
+    return p.device() ? p.device()->devicePixelRatioF() : 1.0;
 }
 
 }  // namespace
@@ -100,7 +138,8 @@ void BattleActor::setup(const Record& u, bool is_player, int scale_px) {
     _phase = 2.0 * rng.randf();
     _name = QString::fromStdString(get_string(u, "name"));
     _awakening = int(std::clamp<int64_t>(get_int(u, "awakening"), 0, 6));
-    const auto element = UIKit::ELEMENT_COLORS.find(QString::fromStdString(get_string(u, "element")));
+    const auto element =
+        UIKit::ELEMENT_COLORS.find(QString::fromStdString(get_string(u, "element")));
     _element_color = element == UIKit::ELEMENT_COLORS.end() ? UIKit::ACCENT : element->second;
     _choose_art();
 
@@ -110,7 +149,7 @@ void BattleActor::setup(const Record& u, bool is_player, int scale_px) {
     _status_label = std::make_shared<OutlinedText>(QString(), _font(14));
     _status_label->set_color(UIKit::ACCENT);
     _status_label->set_outline(UIKit::INK, 3);
-    _status_label->set_alignment(Qt::AlignHCenter | Qt::AlignBottom);
+    _status_label->set_alignment(Qt::AlignHCenter | Qt::AlignTop);
 
     const int64_t hp = get_int(get_object(u, "stats"), "hp");
     _hp_frac = _fraction(double(hp), double(hp));
@@ -215,9 +254,13 @@ QRectF BattleActor::paint_bounds() const {
 // ---- poses ----
 
 int BattleActor::strip_frame() const {
-    const int frames = _strip.width() / FRAME;
+    return frame_for(_pose, _strip.width());
+}
+
+int BattleActor::frame_for(int pose, int strip_width) {
+    const int frames = strip_width / FRAME;
     if (frames <= 0) return 0;
-    const int code = std::max(0, _pose);
+    const int code = std::max(0, pose);
     if (code < frames) return code;
     const int alt = (code == F_CHARGE || code == F_VICTORY) ? F_CAST : F_ATTACK;
     return alt < frames ? alt : frames - 1;  // the last whole frame of a short strip
@@ -234,12 +277,21 @@ void BattleActor::_set_pose(int code) {
     double tilt = 0.0;
     if (motion_on && !_rig && _illustrated) {
         switch (code) {
-            case F_WINDUP: tilt = -0.1; break;
-            case F_ATTACK: tilt = 0.12; break;
-            case F_RECOVER: tilt = 0.06; break;
+            case F_WINDUP:
+                tilt = -0.1;
+                break;
+            case F_ATTACK:
+                tilt = 0.12;
+                break;
+            case F_RECOVER:
+                tilt = 0.06;
+                break;
             case F_CAST:
-            case F_CHARGE: tilt = -0.06; break;
-            default: break;
+            case F_CHARGE:
+                tilt = -0.06;
+                break;
+            default:
+                break;
         }
     }
     _tilt = player_side ? tilt : -tilt;
@@ -328,8 +380,7 @@ QString BattleActor::status_text() const {
 
 double BattleActor::shield_radius() const {
     if (_shield <= 0 || dead) return 0.0;
-    const double pulse =
-        Visuals::instance().motion() ? 0.85 + 0.15 * std::sin(6.0 * _clock) : 1.0;
+    const double pulse = Visuals::instance().motion() ? 0.85 + 0.15 * std::sin(6.0 * _clock) : 1.0;
     return side() * 0.42 * pulse;
 }
 
@@ -371,9 +422,8 @@ void BattleActor::play_attack(QPointF target, bool strong) {
     };
     std::vector<StepPtr> lunge;
     if (_wolf()) {
-        lunge.push_back(
-            sequence(steps(move_to(vec / 2 + up * 26, 0.07 / k, QEasingCurve::OutQuad),
-                           move_to(vec, 0.07 / k, QEasingCurve::InQuad))));
+        lunge.push_back(sequence(steps(move_to(vec / 2 + up * 26, 0.07 / k, QEasingCurve::OutQuad),
+                                       move_to(vec, 0.07 / k, QEasingCurve::InQuad))));
     } else if (_flyer()) {
         lunge.push_back(move_to(vec + up * 12, LUNGE / k, QEasingCurve::InOutSine));
     } else {
@@ -382,20 +432,23 @@ void BattleActor::play_attack(QPointF target, bool strong) {
     if (strong && !_rig)
         lunge.push_back(tween(LUNGE / k, [this](double t) { _scale = 1.0 + 0.2 * t; }));
     auto back_from = std::make_shared<std::pair<QPointF, double>>();
-    _play(sequence(steps(
-        wait_step(_windup() / k), call([this] {
-            _offset = {};  // the lunge starts from home
-            _set_pose(F_ATTACK);
-        }),
-        parallel(std::move(lunge)), wait_step(HOLD / k), call([this] { _set_pose(F_RECOVER); }),
-        tween(
-            RECOVER / k,
-            [this, back_from](double t) {
-                _offset = _lerp(back_from->first, QPointF(), t);
-                _scale = back_from->second + (1.0 - back_from->second) * t;
-            },
-            QEasingCurve::OutQuad, [this, back_from] { *back_from = {_offset, _scale}; }),
-        call([this] { _busy = false; }))));
+    _play(sequence(steps(wait_step(_windup() / k), call([this] {
+                             _offset = {};  // the lunge starts from home
+                             _set_pose(F_ATTACK);
+                         }),
+                         parallel(std::move(lunge)), wait_step(HOLD / k),
+                         call([this] { _set_pose(F_RECOVER); }),
+                         tween(
+                             RECOVER / k,
+                             [this, back_from](double t) {
+                                 _offset = _lerp(back_from->first, QPointF(), t);
+                                 _scale = back_from->second + (1.0 - back_from->second) * t;
+                             },
+                             QEasingCurve::OutQuad,
+                             [this, back_from] {
+                                 *back_from = {_offset, _scale};
+                             }),
+                         call([this] { _busy = false; }))));
 }
 
 void BattleActor::play_cast(const QColor& color) {
@@ -405,19 +458,18 @@ void BattleActor::play_cast(const QColor& color) {
     _set_pose(F_CHARGE);
     const Tint bright = Visuals::instance().flashes() ? _times(color, 1.6) : Tint{};
     const double rise = _rig ? 0.0 : -10.0;
-    _play(sequence(steps(
-        tween(0.12 / k,
-              [this, bright, rise](double t) {
-                  _tint = _lerp(Tint{}, bright, t);
-                  _offset = QPointF(0, rise * t);
-              }),
-        wait_step(0.18 / k), call([this] { _set_pose(F_CAST); }),
-        tween(0.2 / k,
-              [this, bright, rise](double t) {
-                  _tint = _lerp(bright, Tint{}, t);
-                  _offset = QPointF(0, rise * (1.0 - t));
-              }),
-        call([this] { _busy = false; }))));
+    _play(sequence(steps(tween(0.12 / k,
+                               [this, bright, rise](double t) {
+                                   _tint = _lerp(Tint{}, bright, t);
+                                   _offset = QPointF(0, rise * t);
+                               }),
+                         wait_step(0.18 / k), call([this] { _set_pose(F_CAST); }),
+                         tween(0.2 / k,
+                               [this, bright, rise](double t) {
+                                   _tint = _lerp(bright, Tint{}, t);
+                                   _offset = QPointF(0, rise * (1.0 - t));
+                               }),
+                         call([this] { _busy = false; }))));
 }
 
 void BattleActor::play_hurt() {
@@ -530,8 +582,8 @@ void BattleActor::_paint_picture(QPainter& p, const QRectF& square) const {
     } else {
         // No art at all: a disc in the element colour with the name's initial.
         const double d = 0.7 * square.width();
-        const QRectF disc(square.center().x() - d / 2, square.top() + 0.93 * square.height() - d,
-                          d, d);
+        const QRectF disc(square.center().x() - d / 2, square.top() + 0.93 * square.height() - d, d,
+                          d);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(UIKit::INK, 3));
         p.setBrush(_element_color);
@@ -592,9 +644,14 @@ void BattleActor::paint_body(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The shadow under the feet.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 128));
-    painter.drawEllipse(QPointF(w / 2, 0.93 * s), 0.3 * s, 0.09 * s);
+    const double rx = 0.3 * s, ry = 0.09 * s;
+    const QImage& shadow =
+        _sprite({0, side(), 0, _ratio(painter)}, QSizeF(2 * rx + 2, 2 * ry + 2), [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 128));
+            p.drawEllipse(QPointF(rx + 1, ry + 1), rx, ry);
+        });
+    painter.drawImage(QPointF(w / 2 - rx - 1, 0.93 * s - ry - 1), shadow);
 
     // Awakening marks.
     const int marks = awakening_marks();
@@ -604,18 +661,23 @@ void BattleActor::paint_body(QPainter& painter) const {
         painter.setPen(QPen(UIKit::INK, 1));
         for (int i = 0; i < marks; ++i) {
             const double cx = w / 2 + (i - (marks - 1) / 2.0) * 10.0;
-            painter.drawPolygon(QPolygonF({QPointF(cx, 2), QPointF(cx + 3, 6), QPointF(cx, 10),
-                                           QPointF(cx - 3, 6)}));
+            painter.drawPolygon(QPolygonF(
+                {QPointF(cx, 2), QPointF(cx + 3, 6), QPointF(cx, 10), QPointF(cx - 3, 6)}));
         }
     }
 
     // The shield ring under the figure.
     const double ring = shield_radius();
     if (ring > 0) {
-        const QPointF c = center() - _pos;
-        painter.setBrush(at_alpha(UIKit::COL_SHIELD, 0.08));
-        painter.setPen(QPen(at_alpha(UIKit::COL_SHIELD, 0.55), 3));
-        painter.drawEllipse(c, ring, ring);
+        const int r = int(std::lround(ring));
+        const double half = r + 3;
+        const QImage& sprite =
+            _sprite({1, r, 0, _ratio(painter)}, QSizeF(2 * half, 2 * half), [&](QPainter& p) {
+                p.setBrush(at_alpha(UIKit::COL_SHIELD, 0.08));
+                p.setPen(QPen(at_alpha(UIKit::COL_SHIELD, 0.55), 3));
+                p.drawEllipse(QPointF(half, half), r, r);
+            });
+        painter.drawImage(center() - _pos - QPointF(half, half), sprite);
     }
 
     _paint_figure(painter);
@@ -634,18 +696,29 @@ void BattleActor::paint_body(QPainter& painter) const {
 
     const double bar_w = std::min(w - 20, 130.0);
     const double bar_x = (w - bar_w) / 2;
+    // The rail and the full fill are drawn once per size and colour; the fill shows its left part.
     auto bar = [&](double y, double h, double frac, const QColor& fill) {
+        const qreal ratio = _ratio(painter);
+        const QSizeF size(bar_w, h);
+        const int wide = int(std::lround(bar_w));
+        const QImage& rail = _sprite({2, wide, int(h), ratio}, size, [&](QPainter& p) {
+            p.setPen(QPen(UIKit::INK, 1.5));
+            p.setBrush(at_alpha(UIKit::INK, 0.85));
+            p.drawRoundedRect(QRectF(0.75, 0.75, bar_w - 1.5, h - 1.5), h / 2, h / 2);
+        });
+        const QImage& full = _sprite({3, wide, int(h), ratio, fill.rgba()}, size, [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            const double inner = h - 2;
+            p.drawRoundedRect(QRectF(1, 1, bar_w - 2, inner), inner / 2, inner / 2);
+        });
         painter.save();
         painter.setOpacity(painter.opacity() * _bars_opacity);
-        painter.setPen(QPen(UIKit::INK, 1.5));
-        painter.setBrush(at_alpha(UIKit::INK, 0.85));
-        painter.drawRoundedRect(QRectF(bar_x, y, bar_w, h), h / 2, h / 2);
+        painter.drawImage(QPointF(bar_x, y), rail);
         if (frac > 0) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            const double inner = h - 2;
-            painter.drawRoundedRect(QRectF(bar_x + 1, y + 1, (bar_w - 2) * frac, inner),
-                                    inner / 2, inner / 2);
+            const double shown = 1 + (bar_w - 2) * frac;
+            painter.drawImage(QRectF(bar_x, y, shown, h), full,
+                              QRectF(0, 0, shown * ratio, h * ratio));
         }
         painter.restore();
     };
@@ -655,14 +728,14 @@ void BattleActor::paint_body(QPainter& painter) const {
     const QString status = status_text();
     if (!status.isEmpty()) {
         _status_label->set_text(status);
-        _status_label->paint(painter, QRectF(0, status_y - 24, w, 24));
+        _status_label->paint(painter, QRectF(0, status_y, w, 24));
     }
     for (int i = 0; i < _icons.size(); ++i) {
         const QImage icon = IllustratedArt::texture(QStringLiteral("icon_") + _icons[i]);
         const QRectF box(8 + 20 * i, icons_y, 20, 20);
         if (icon.isNull()) {  // the flat look: a small tag
             painter.setPen(QPen(UIKit::INK, 1));
-            painter.setBrush(_icons[i] == u"stun" ? UIKit::COL_ENERGY
+            painter.setBrush(_icons[i] == u"stun"     ? UIKit::COL_ENERGY
                              : _icons[i] == u"shield" ? UIKit::COL_SHIELD
                                                       : UIKit::ACCENT);
             painter.drawEllipse(box.adjusted(3, 3, -3, -3));

@@ -109,8 +109,10 @@ class BattleActor {
     const QString& strip_path() const { return _strip_path; }
     bool shows_disc() const { return !_illustrated && _strip.isNull(); }
     int pose() const { return _pose; }
-    // The strip frame the current pose shows.
+    // The strip frame the current pose shows, and the frame a pose shows on a strip of that width
+    // (a strip too short for a pose shows frame 4 or 2, else its last whole frame).
     int strip_frame() const;
+    static int frame_for(int pose, int strip_width);
     bool busy() const { return _busy; }
     bool celebrating() const { return _celebrating; }
     double clock() const { return _clock; }

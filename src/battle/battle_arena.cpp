@@ -43,8 +43,7 @@ constexpr double MOTE = 3.0;
 
 }  // namespace
 
-BattleArena::BattleArena()
-    : left_color(hex_color(u"f3d27e")), right_color(hex_color(u"a874ff")) {
+BattleArena::BattleArena() : left_color(hex_color(u"f3d27e")), right_color(hex_color(u"a874ff")) {
     set_environment(environment);
 }
 
@@ -100,17 +99,18 @@ void BattleArena::paint(QPainter& painter, const QRectF& rect) const {
     // The landscape smooth-scaled, the veil and the rings change only with the size, the decor
     // and the side colours: they are drawn once into a picture of the area.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QString key = QStringLiteral("%1x%2@%3 %4 %5 %6")
-                            .arg(w)
-                            .arg(h)
-                            .arg(ratio)
-                            .arg(environment, left_color.name(QColor::HexArgb),
-                                 right_color.name(QColor::HexArgb));
+    const QString key =
+        QStringLiteral("%1x%2@%3 %4 %5 %6")
+            .arg(w)
+            .arg(h)
+            .arg(ratio)
+            .arg(environment, left_color.name(QColor::HexArgb), right_color.name(QColor::HexArgb));
     if (key != _ground_key || _ground.isNull()) {
         const QSize pixels(int(std::ceil(w * ratio)), int(std::ceil(h * ratio)));
-        _ground = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // Opaque, so that each frame copies it instead of blending it.
+        _ground = QImage(pixels, QImage::Format_RGB32);
         _ground.setDevicePixelRatio(ratio);
-        _ground.fill(Qt::transparent);
+        _ground.fill(Qt::black);
         QPainter g(&_ground);
         g.setRenderHint(QPainter::SmoothPixmapTransform);
         g.setRenderHint(QPainter::Antialiasing);

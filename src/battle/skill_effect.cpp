@@ -73,9 +73,9 @@ void SkillEffect::paint(QPainter& painter) const {
         _arc(painter, 0.65 * r, -M_PI * p, M_PI);
     } else if (hero_id == u"valkor") {
         pen(5);
-        painter.drawPolygon(QPolygonF({QPointF(-0.6 * r, -35), QPointF(0, -50),
-                                       QPointF(0.6 * r, -35), QPointF(0.5 * r, 22),
-                                       QPointF(0, 45), QPointF(-0.5 * r, 22)}));
+        painter.drawPolygon(
+            QPolygonF({QPointF(-0.6 * r, -35), QPointF(0, -50), QPointF(0.6 * r, -35),
+                       QPointF(0.5 * r, 22), QPointF(0, 45), QPointF(-0.5 * r, 22)}));
     } else if (hero_id == u"sylene") {
         fill();
         for (int k = 0; k < 7; ++k) {

@@ -15,7 +15,7 @@ TEST(SkillEffect, FadesInAndOutAndGrowsOverItsLifetime) {
         SkillEffect fx;
         fx.lifetime = SkillEffect::LIFETIME / c.speed;
         fx.advance(fx.lifetime * c.at_fraction);
-        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " at " << c.at_fraction);
+        SCOPED_TRACE(::testing::Message() << "speed " << c.speed << " at " << c.at_fraction);
         EXPECT_NEAR(fx.opacity(), c.opacity, 1e-9);
         EXPECT_NEAR(fx.radius(), c.radius, 1e-9);
     }
