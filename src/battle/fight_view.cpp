@@ -341,6 +341,8 @@ void FightView::paint_field(QPainter& p) {
 
     for (const SkillEffect& e : _flashes) e.paint(p);
 
+    p.setRenderHint(QPainter::Antialiasing);
+
     const bool halos = Visuals::instance().flashes();
     p.setPen(Qt::NoPen);
     for (const Bolt& b : _bolts) {
@@ -366,16 +368,19 @@ void FightView::paint_field(QPainter& p) {
     p.restore();
 }
 
-void FightView::_paint_banner(QPainter& p) const {
+void FightView::_paint_banner(QPainter& p) {
     const double opacity = banner_opacity();
     if (opacity <= 0.0 || _banner.text.isEmpty()) return;
-    OutlinedText text(_banner.text, UIKit::sized(UIKit::title_font(), 40));
-    text.set_color(UIKit::ACCENT);
-    text.set_outline(Qt::black, 4);
-    text.set_alignment(Qt::AlignHCenter | Qt::AlignTop);
+    if (!_banner_text || _banner_text->text() != _banner.text) {
+        _banner_text =
+            std::make_unique<OutlinedText>(_banner.text, UIKit::sized(UIKit::title_font(), 40));
+        _banner_text->set_color(UIKit::ACCENT);
+        _banner_text->set_outline(Qt::black, 4);
+        _banner_text->set_alignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
     p.save();
     p.setOpacity(opacity);
-    text.paint(p, QRectF(0, 12, width(), 70));
+    _banner_text->paint(p, QRectF(0, 12, width(), 70));
     p.restore();
 }
 

@@ -18,6 +18,7 @@
 
 namespace ardanel {
 
+class OutlinedText;
 class Rng;
 class Ticker;
 
@@ -120,7 +121,7 @@ class FightView : public QWidget, public ReplayStage {
     struct Fade {
         double age = 0.0, life = 0.0;
     };
-    void _paint_banner(QPainter& p) const;
+    void _paint_banner(QPainter& p);
 
     Rng& _rng;
     Ticker* _ticker = nullptr;
@@ -135,6 +136,8 @@ class FightView : public QWidget, public ReplayStage {
     std::vector<Spark> _sparks;
     std::vector<SkillEffect> _flashes;
     Banner _banner;
+    // The banner's text, laid out and outlined once per text.
+    std::unique_ptr<OutlinedText> _banner_text;
     // The shake: four jumps, then back to rest.
     std::vector<QPointF> _shake_steps;
     double _shake_age = -1.0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_fixture.h"
 #include "battle/fight_view.h"
 #include "battle/replay_fixture.h"
 #include "support/test_output.h"
@@ -23,7 +24,7 @@ namespace {
 using testing::drive;
 using testing::handmade_battle;
 using testing::ManualFrames;
-using testing::ScopedSwitch;
+using testing::ScopedVisuals;
 using testing::stored_battle;
 
 constexpr double FRAME = 1.0 / 60.0;
@@ -299,7 +300,7 @@ TEST(BattleReplay, LogWithoutSnapshotsOnlyPauses) {
 
 TEST(BattleReplay, MotionOffStillPlaysTheReplaysMotionsAndTexts) {
     ReplayRun run;
-    ScopedSwitch motion("motion", false);
+    ScopedVisuals motion_off(true, true, false);
     const BattleResult battle = stored_battle();
     run.start(battle);
     // The boss shows at once: no fade, no wait for it; its banner still shows.

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <memory>
 
+#include "battle/battle_fixture.h"
 #include "battle/battle_replay.h"
 #include "battle/fight_view.h"
 #include "battle/replay_fixture.h"
@@ -22,7 +23,7 @@ namespace ardanel {
 namespace {
 
 using testing::handmade_battle;
-using testing::ScopedSwitch;
+using testing::ScopedVisuals;
 using testing::ShellFixture;
 using testing::stored_battle;
 
@@ -277,8 +278,12 @@ TEST(CombatScreen, TheShellBuildsItAsItsCombatScreen) {
 // Moments of a fight at both window shapes, and with each visual switch off.
 void shoot_fight(const std::string& suffix, QSize size, const char* off = nullptr) {
     Screen s(size);
-    std::unique_ptr<ScopedSwitch> off_switch;
-    if (off) off_switch = std::make_unique<ScopedSwitch>(off, false);
+    std::unique_ptr<ScopedVisuals> off_switch;
+    if (off) {
+        const std::string key = off;
+        off_switch = std::make_unique<ScopedVisuals>(key != "particles", key != "flashes",
+                                                     key != "motion");
+    }
     s.external(stored_battle(), QStringLiteral("Raid du Néant"));
     s.shell.frames(12);
     s.screenshot("combat_boss_entrance_" + suffix);

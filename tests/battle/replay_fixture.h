@@ -186,19 +186,6 @@ inline BattleResult stored_battle() {
     return BattleResult::from_text(text.str());
 }
 
-// Sets one visual switch ("particles", "flashes", "motion") for its lifetime, then back on.
-struct ScopedSwitch {
-    std::string key;
-    ScopedSwitch(std::string k, bool on) : key(std::move(k)) {
-        Visuals::instance().set_option(key, on);
-        if (key == "motion") FrameClock::instance().set_motion(on);
-    }
-    ~ScopedSwitch() {
-        Visuals::instance().set_option(key, true);
-        if (key == "motion") FrameClock::instance().set_motion(true);
-    }
-};
-
 // Plays a battle to its end: done when the playback is over, ok when it ran to its end.
 inline QCoro::Task<void> drive(BattleReplay& replay, BattleResult result, bool skip, bool& done,
                                bool& ok) {
