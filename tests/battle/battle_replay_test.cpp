@@ -353,6 +353,7 @@ TEST(BattleReplay, HitsSoundAtARandomPitchInRange) {
     PitchView view(rng);
     view.resize(1000, 500);
     view.show();
+    view.setUpdatesEnabled(false);
     BattleReplay replay(view, rng);
     bool done = false, ok = false;
     drive(replay, stored_battle(), false, done, ok);

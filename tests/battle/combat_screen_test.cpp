@@ -281,8 +281,8 @@ void shoot_fight(const std::string& suffix, QSize size, const char* off = nullpt
     std::unique_ptr<ScopedVisuals> off_switch;
     if (off) {
         const std::string key = off;
-        off_switch = std::make_unique<ScopedVisuals>(key != "particles", key != "flashes",
-                                                     key != "motion");
+        off_switch =
+            std::make_unique<ScopedVisuals>(key != "particles", key != "flashes", key != "motion");
     }
     s.external(stored_battle(), QStringLiteral("Raid du Néant"));
     s.shell.frames(12);
@@ -313,20 +313,32 @@ void shoot_moments(const std::string& suffix, QSize size) {
     s.screenshot("combat_external_result_" + suffix);
 }
 
-TEST(CombatScreenPictures, MomentsAtBothShapes) {
+TEST(CombatScreenPictures, MomentsLandscape) {
     shoot_moments("1280x720", {1280, 720});
+}
+
+TEST(CombatScreenPictures, MomentsPortrait) {
     shoot_moments("720x1280", {720, 1280});
 }
 
-TEST(CombatScreenPictures, BothShapes) {
+TEST(CombatScreenPictures, FightLandscape) {
     shoot_fight("1280x720", {1280, 720});
+}
+
+TEST(CombatScreenPictures, FightPortrait) {
     shoot_fight("720x1280", {720, 1280});
 }
 
-TEST(CombatScreenPictures, EachSwitchOff) {
-    for (const char* key : {"particles", "flashes", "motion"}) {
-        shoot_fight(std::string(key) + "_off_1280x720", {1280, 720}, key);
-    }
+TEST(CombatScreenPictures, ParticlesOff) {
+    shoot_fight("particles_off_1280x720", {1280, 720}, "particles");
+}
+
+TEST(CombatScreenPictures, FlashesOff) {
+    shoot_fight("flashes_off_1280x720", {1280, 720}, "flashes");
+}
+
+TEST(CombatScreenPictures, MotionOff) {
+    shoot_fight("motion_off_1280x720", {1280, 720}, "motion");
 }
 
 }  // namespace

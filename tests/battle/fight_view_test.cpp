@@ -148,6 +148,7 @@ Played play_record(const Record& rec) {
     FightView view(rng);
     view.resize(1000, 500);
     view.show();
+    view.setUpdatesEnabled(false);
     BattleReplay replay(view, rng);
     Played out;
     QObject::connect(&view, &FightView::log_added, [&](const QString& l) { out.log.push_back(l); });
