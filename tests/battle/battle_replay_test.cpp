@@ -144,6 +144,29 @@ TEST(BattleReplay, HandmadeLogMatchesItsGoldenTrace) {
               4u);
 }
 
+TEST(BattleReplay, FinishOnALoneEnemyIsALungeAndAStrongShake) {
+    Record units = Record::array();
+    units.push_back(testing::replay_unit("valkor", "Valkor", "Tank", "Terre", 900));
+    units.push_back(testing::replay_unit("golem", "Golem", "Tank", "Terre", 800, true));
+    testing::LogWriter w(units, 1);
+    w.round(1);
+    w.snapshot();
+    w.action(0, "Ascendant de puissance");
+    w.damage(0, 1, 800);
+    w.on("death", 1);
+    w.snapshot();
+    ReplayRun run;
+    run.start(w.result());
+    ASSERT_TRUE(run.finish());
+    const std::string t = run.text();
+    EXPECT_NE(t.find("f0 attack f1 strong"), std::string::npos);
+    EXPECT_EQ(t.find("bolt"), std::string::npos);
+    EXPECT_EQ(run.times("shake 10").size(), 1u);
+    EXPECT_EQ(run.times("sound mort").size(), 1u);
+    // The lone enemy is the boss of the entrance.
+    EXPECT_EQ(run.times("f1 fade-in").size(), 1u);
+}
+
 TEST(BattleReplay, LastsTheSumOfItsTurnsWithinOneFrame) {
     for (const int speed_i : {0, 1, 2}) {
         ReplayRun run;
