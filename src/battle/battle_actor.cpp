@@ -142,6 +142,15 @@ void BattleActor::setup(const Record& u, bool is_player, int scale_px) {
         UIKit::ELEMENT_COLORS.find(QString::fromStdString(get_string(u, "element")));
     _element_color = element == UIKit::ELEMENT_COLORS.end() ? UIKit::ACCENT : element->second;
     _choose_art();
+    _initial.reset();
+    if (shows_disc()) {
+        const bool pair = !_name.isEmpty() && _name.at(0).isHighSurrogate();
+        const QString initial = _name.left(pair ? 2 : 1).toUpper();
+        _initial =
+            std::make_shared<OutlinedText>(initial, _font(int(std::max(10.0, 0.35 * side()))));
+        _initial->set_outline(UIKit::INK, 3);
+        _initial->set_alignment(Qt::AlignCenter);
+    }
 
     _name_text = std::make_shared<OutlinedText>(_name, _font(15));
     _name_text->set_outline(UIKit::INK, 3);
@@ -566,6 +575,19 @@ void BattleActor::_paint_picture(QPainter& p, const QRectF& square) const {
         return;
     }
     p.save();
+    if (shows_disc()) {
+        // No art at all: a disc in the element colour with the name's initial, never mirrored.
+        const double d = 0.7 * square.width();
+        const QRectF disc(square.center().x() - d / 2, square.top() + 0.93 * square.height() - d, d,
+                          d);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(UIKit::INK, 3));
+        p.setBrush(_element_color);
+        p.drawEllipse(disc);
+        if (_initial) _initial->paint(p, disc);
+        p.restore();
+        return;
+    }
     if (!player_side) {  // enemies face left
         p.translate(square.center().x(), 0);
         p.scale(-1, 1);
@@ -576,22 +598,9 @@ void BattleActor::_paint_picture(QPainter& p, const QRectF& square) const {
     } else if (_illustrated) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(square, _painted);
-    } else if (!_strip.isNull()) {
+    } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(square, _strip, QRect(strip_frame() * FRAME, 0, FRAME, FRAME));
-    } else {
-        // No art at all: a disc in the element colour with the name's initial.
-        const double d = 0.7 * square.width();
-        const QRectF disc(square.center().x() - d / 2, square.top() + 0.93 * square.height() - d, d,
-                          d);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(UIKit::INK, 3));
-        p.setBrush(_element_color);
-        p.drawEllipse(disc);
-        OutlinedText initial(_name.left(1).toUpper(), _font(int(std::max(10.0, d * 0.5))));
-        initial.set_outline(UIKit::INK, 3);
-        initial.set_alignment(Qt::AlignCenter);
-        initial.paint(p, disc);
     }
     p.restore();
 }
@@ -620,17 +629,22 @@ void BattleActor::_paint_figure(QPainter& p) const {
         const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
         const QSize pixels(int(std::ceil((s + 2 * margin) * ratio)),
                            int(std::ceil((s + 2 * margin) * ratio)));
-        if (_scratch.size() != pixels) {
-            _scratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            _scratch.setDevicePixelRatio(ratio);
+        // Once the fall is over the fallen figure no longer changes: its tinted picture is kept.
+        const bool settled = dead && _motions.empty();
+        if (!(settled && _tinted_settled && _tinted.size() == pixels)) {
+            if (_scratch.size() != pixels) {
+                _scratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+                _scratch.setDevicePixelRatio(ratio);
+            }
+            _scratch.fill(Qt::transparent);
+            {
+                QPainter sp(&_scratch);
+                _paint_picture(sp, QRectF(margin, margin, s, s));
+            }
+            _tinted = PictureCache::tint_image(_scratch, _tint);
+            _tinted_settled = settled;
         }
-        _scratch.fill(Qt::transparent);
-        {
-            QPainter sp(&_scratch);
-            _paint_picture(sp, QRectF(margin, margin, s, s));
-        }
-        const QImage tinted = PictureCache::tint_image(_scratch, _tint);
-        p.drawImage(QPointF(sq.x() - margin, sq.y() - margin), tinted);
+        p.drawImage(QPointF(sq.x() - margin, sq.y() - margin), _tinted);
     }
     p.restore();
 }
@@ -680,7 +694,11 @@ void BattleActor::paint_body(QPainter& painter) const {
         painter.drawImage(center() - _pos - QPointF(half, half), sprite);
     }
 
+    // The figure's pictures are smoothly sampled; their edges fade out inside their own
+    // transparent margins, so the costly antialiased image path is not needed.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     _paint_figure(painter);
+    painter.setRenderHint(QPainter::Antialiasing);
 
     // Name, bars, status text and icons, placed by the look.
     const bool above = _illustrated;

@@ -101,6 +101,8 @@ class BattleActor {
 
     // What the actor shows, for the field and its tests.
     const QString& art_id() const { return _art_id; }
+    // The name shown under or over the figure, always as plain text.
+    const QString& name() const { return _name; }
     // Empty for the player's side: only enemies move as creatures.
     const QString& creature() const { return _creature; }
     bool illustrated() const { return _illustrated; }
@@ -170,6 +172,7 @@ class BattleActor {
     QString _name;
     std::shared_ptr<OutlinedText> _name_text;
     std::shared_ptr<OutlinedText> _status_label;
+    std::shared_ptr<OutlinedText> _initial;  // the disc's letter, without any art
     QColor _element_color;
     int _awakening = 0;
 
@@ -204,6 +207,8 @@ class BattleActor {
     std::vector<FloatingText> _floats;
     // The figure drawn at its drawn size for an animated tint, reused frame after frame.
     mutable QImage _scratch;
+    mutable QImage _tinted;
+    mutable bool _tinted_settled = false;
 };
 
 }  // namespace ardanel

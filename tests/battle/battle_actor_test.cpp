@@ -10,6 +10,7 @@
 #include "battle_fixture.h"
 #include "core/rng.h"
 #include "engine/picture_cache.h"
+#include "support/test_output.h"
 #include "ui/ui_kit.h"
 
 namespace ardanel {
@@ -77,7 +78,7 @@ TEST(BattleActor, ChoosesItsArtFromBossNamesPaintingsStripsAndRoles) {
 TEST(BattleActor, WithoutAnyArtShowsADiscInItsElementColour) {
     BattleArtWorld world(/*role_strips=*/false);
     BattleActor a;
-    a.setup(battle_unit("tst_none", "Zélie", "Tank", 500, 0, "Eau"), true, 3);
+    a.setup(battle_unit("tst_none", "Zélie", "Tank", 500, 0, "Eau"), false, 3);
     EXPECT_TRUE(a.shows_disc());
     a.set_position({10, 80});
     QImage img(200, 260, QImage::Format_ARGB32_Premultiplied);
@@ -86,6 +87,7 @@ TEST(BattleActor, WithoutAnyArtShowsADiscInItsElementColour) {
         QPainter p(&img);
         a.paint(p);
     }
+    img.save(QString::fromStdString(testing::screenshot_path("actor_disc").string()));
     // The disc's edge, between its ink ring and the initial, is the element colour.
     const QColor eau = UIKit::ELEMENT_COLORS.at("Eau");
     const QPointF square = a.position() + a.home();
@@ -93,6 +95,32 @@ TEST(BattleActor, WithoutAnyArtShowsADiscInItsElementColour) {
         (square + QPointF(a.side() * 0.5 - a.side() * 0.3, a.side() * 0.93 - a.side() * 0.35))
             .toPoint());
     EXPECT_EQ(at.rgb(), eau.rgb());
+}
+
+TEST(BattleActor, UnitRecordsOfAnyShapeBuildAFighter) {
+    BattleArtWorld world;
+    const Record cases[] = {
+        Record(),
+        Record("Loup"),
+        Record::array({1, 2}),
+        Record{{"id", 5}, {"name", Record::array()}, {"stats", "beaucoup"}, {"awakening", "6"}},
+        Record{{"id", "tst_five"}, {"name", "<img src=x>"}, {"stats", {{"hp", -40}}}},
+    };
+    for (const Record& unit : cases) {
+        SCOPED_TRACE(unit.dump());
+        BattleActor a;
+        a.setup(unit, false, 4);
+        a.advance(FRAME);
+        QImage img(300, 300, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        a.paint(p);
+        EXPECT_EQ(a.awakening_marks(), 0);
+        EXPECT_EQ(a.hp_fraction(), 0.0);  // no starting health: an empty bar
+    }
+    // A name that looks like markup stays the text it is.
+    BattleActor a;
+    a.setup(battle_unit("tst_five", "<img src=x>"), true, 4);
+    EXPECT_EQ(a.name(), "<img src=x>");
 }
 
 TEST(BattleActor, ShortStripsShowFrameFourOrTwoElseTheirLastWholeFrame) {
@@ -172,6 +200,51 @@ TEST(BattleActor, AStrongAttackGrowsTheFigureUnlessItIsARig) {
         run(a, a.attack_impact_delay());
         EXPECT_NEAR(a.figure_scale(), std::string(id) == "tst_rigged" ? 1.0 : 1.2, 1e-6) << id;
         EXPECT_NEAR(a.offset().x(), 300 * 0.55, 1e-6) << id;
+    }
+}
+
+TEST(BattleActor, LungesHopSwoopAndRecoilByFamily) {
+    BattleArtWorld world;
+    struct Case {
+        const char* what;
+        Record unit;
+        bool player;
+        double at;       // seconds after the wind-up
+        QPointF offset;  // in units of the lunge vector (x) and of absolute units (y)
+    };
+    // The target lies 500 units to the left of an enemy, to the right of a hero.
+    const Case cases[] = {
+        {"a wolf's hop at its top", battle_unit("loup"), false, 0.07, {0.5, -26}},
+        {"a wolf lands on the vector", battle_unit("loup"), false, 0.14, {1.0, 0}},
+        {"a flyer swoops above the vector", battle_unit("faucon"), false, 0.14, {1.0, -12}},
+        {"others go straight", battle_unit("tst_painted"), true, 0.14, {1.0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleActor a;
+        a.setup(c.unit, c.player, 4);
+        const double dir = c.player ? 1.0 : -1.0;
+        a.play_attack(a.center() + QPointF(500 * dir, 0));
+        run(a, a.attack_impact_delay() - 0.14 + c.at, 1e-3);
+        EXPECT_NEAR(a.offset().x(), 500 * dir * 0.4 * c.offset.x(), 1e-6);
+        EXPECT_NEAR(a.offset().y(), c.offset.y(), 1e-6);
+    }
+    // A recoil steps 8 units away from the foes, then 4 toward them, then home.
+    for (bool player : {true, false}) {
+        BattleActor a;
+        a.setup(battle_unit("tst_painted"), player, 4);
+        const double toward = player ? 1.0 : -1.0;
+        a.play_hurt();
+        EXPECT_EQ(a.pose(), BattleActor::F_HURT);
+        run(a, 0.06, 1e-3);
+        EXPECT_NEAR(a.offset().x(), -8 * toward, 1e-6);
+        run(a, 0.06, 1e-3);
+        EXPECT_NEAR(a.offset().x(), 4 * toward, 1e-6);
+        run(a, 0.06, 1e-3);
+        EXPECT_NEAR(a.offset().x(), 0, 1e-6);
+        EXPECT_TRUE(a.busy());  // the red still fades
+        run(a, 0.12 + 1e-6, 1e-3);
+        EXPECT_FALSE(a.busy());
     }
 }
 

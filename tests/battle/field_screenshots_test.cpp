@@ -16,6 +16,7 @@
 #include "core/rng.h"
 #include "support/test_output.h"
 #include "ui/ui_kit.h"
+#include "ui/visuals.h"
 
 namespace ardanel {
 namespace {
@@ -125,6 +126,14 @@ const Scene SCENES[] = {
          f.four_enemies();
          f.advance(0.2);
          const QColor gold = UIKit::ELEMENT_COLORS.at("Lumière");
+         f.actor(1).play_cast(UIKit::ELEMENT_COLORS.at("Ombre"));
+         f.actor(3).flash(UIKit::COL_GOOD);
+         f.actor(3).float_text("+180", UIKit::COL_GOOD);
+         // As the replay does, skill flashes are dropped only with the particle switch on.
+         if (!Visuals::instance().particles()) {
+             f.advance(SkillEffect::LIFETIME / 2);
+             return;
+         }
          for (int k = 0; k < 4; ++k) {
              SkillEffect fx;
              fx.hero_id = QString::fromStdString(get_string(f.actor(k).unit, "id"));
@@ -141,9 +150,6 @@ const Scene SCENES[] = {
          ring.color = UIKit::COL_BAD;
          ring.position = f.actor(7).center();
          f.effects.push_back(ring);
-         f.actor(1).play_cast(UIKit::ELEMENT_COLORS.at("Ombre"));
-         f.actor(3).flash(UIKit::COL_GOOD);
-         f.actor(3).float_text("+180", UIKit::COL_GOOD);
          f.advance(SkillEffect::LIFETIME / 2);
      }},
     {"shields_statuses",
