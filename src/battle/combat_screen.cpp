@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "battle/battle_replay.h"
 #include "battle/fight_view.h"
@@ -18,6 +19,7 @@
 #include "engine/flat_box.h"
 #include "engine/text_label.h"
 #include "net/page_host.h"
+#include "rules/gear_config.h"
 #include "state/player_data.h"
 #include "ui/button.h"
 #include "ui/interior_art.h"
@@ -59,6 +61,9 @@ CombatScreen::CombatScreen(PlayerData& player, QWidget* parent)
 CombatScreen::CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent)
     : BattleScreen(parent), _player(player), _rng(seed) {
     InteriorArt::schedule(this, QStringLiteral("team"));
+    // The chapter of the next stage to clear.
+    _chapter_i = _player.stage_data.chapter_index(static_cast<int>(
+        std::clamp<int64_t>(_player.stages_cleared, 0, std::numeric_limits<int>::max())));
     _build_list_view();
     _build_fight_view();
     _build_result_panel();
@@ -256,6 +261,19 @@ void CombatScreen::_refresh_list() {
         if (item->widget()) item->widget()->deleteLater();
         delete item;
     }
+    QString title;
+    if (_list_mode == QStringLiteral("tower")) {
+        title = QString::fromStdString(get_string(GearConfig::tower(), "name"));
+    } else if (_list_mode == QStringLiteral("arena")) {
+        title = QStringLiteral("Arène d'Ardanel");
+    } else {
+        const Record& chapters = _player.stage_data.chapters();
+        if (chapters.is_array() && static_cast<size_t>(_chapter_i) < chapters.size()) {
+            title = QString::fromStdString(
+                get_string(chapters[static_cast<size_t>(_chapter_i)], "name"));
+        }
+    }
+    _list_title->set_text(title);
     _power_line->set_text(
         QStringLiteral("Puissance de ton équipe : %1").arg(UIKit::fmt(_player.team_power())));
 }

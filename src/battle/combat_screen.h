@@ -93,6 +93,7 @@ class CombatScreen : public BattleScreen {
     QString _list_mode = QStringLiteral("story");
     QString _mode = QStringLiteral("stage");
     int _stage_index = -1;
+    int _chapter_i = 0;  // the story chapter shown
     Record _reward = Record::object();
     QString _external_text, _external_result_title;
     QString _title;

@@ -14,6 +14,7 @@
 #include "battle/fight_view.h"
 #include "battle/replay_fixture.h"
 #include "engine/text_label.h"
+#include "rules/gear_config.h"
 #include "support/fake_page_host.h"
 #include "ui/button.h"
 #include "ui/shell_fixture.h"
@@ -76,11 +77,17 @@ TEST(CombatScreen, ListViewShowsItsTabsAndCommonLinesUnderEveryTab) {
         EXPECT_EQ(s.text("power_rule"), CombatScreen::POWER_RULE);
         EXPECT_TRUE(s.text("power_line").startsWith(QStringLiteral("Puissance de ton équipe : ")));
     }
+    EXPECT_EQ(s.text("list_title").toStdString(),
+              get_string(s.shell.player().stage_data.chapters()[0], "name"));
+    s.click("tab_tower");
+    EXPECT_EQ(s.text("list_title").toStdString(), get_string(GearConfig::tower(), "name"));
+    s.click("tab_arena");
+    EXPECT_EQ(s.text("list_title"), QStringLiteral("Arène d'Ardanel"));
     // Every open_mode while no fight is shown says false again.
-    ASSERT_EQ(battle.count(), 3);
+    ASSERT_EQ(battle.count(), 5);
     for (const auto& args : battle) EXPECT_FALSE(args.at(0).toBool());
     s.screen->open_mode(QStringLiteral("nowhere"));
-    EXPECT_EQ(s.screen->list_mode(), QStringLiteral("story"));
+    EXPECT_EQ(s.screen->list_mode(), QStringLiteral("arena"));
     s.screenshot("combat_list_1280x720");
 }
 
