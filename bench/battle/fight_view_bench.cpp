@@ -61,7 +61,11 @@ void BM_ReplayFrameFourAgainstFour(benchmark::State& state) {
                 view.float_text(i, QStringLiteral("1 234"), Qt::white, i % 2 == 0);
                 view.bolt(view.center(i), view.center(7 - i), UIKit::COL_ENERGY, true, 0.4);
                 view.sparkles(view.center(i), UIKit::COL_GOOD, 1.0);
-                view.skill_flash(QStringLiteral("nyx"), view.center(i), UIKit::COL_ENERGY, 0.45);
+                // Every shape of flash, and the ring of heroes without one.
+                static const char* const SHAPES[] = {"aurelion", "nyx",   "valkor", "sylene",
+                                                     "vesper",   "golem", "nyx",    "sylene"};
+                view.skill_flash(QString::fromLatin1(SHAPES[i]), view.center(i), UIKit::COL_ENERGY,
+                                 0.45);
             }
             view.play_attack(0, view.center(5), true);
             view.play_cast(2, UIKit::COL_ENERGY);

@@ -344,21 +344,13 @@ void FightView::paint_field(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
 
     const bool halos = Visuals::instance().flashes();
-    p.setPen(Qt::NoPen);
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     for (const Bolt& b : _bolts) {
-        const double r = b.big ? 11.0 : 7.0;
-        const QPointF at = b.position();
-        if (halos) {
-            p.setBrush(at_alpha(b.color, 0.18));
-            p.drawEllipse(at, r * 2.2, r * 2.2);
-            p.setBrush(at_alpha(b.color, 0.40));
-            p.drawEllipse(at, r * 1.4, r * 1.4);
-            p.setBrush(at_alpha(lightened(b.color, 0.5), 0.95));
-        } else {
-            p.setBrush(at_alpha(b.color, 0.95));
-        }
-        p.drawEllipse(at, r, r);
+        const QImage& picture = _bolt_picture(b.color, b.big, halos, ratio);
+        const QSizeF size = QSizeF(picture.size()) / ratio;
+        p.drawImage(QRectF(b.position() - QPointF(size.width(), size.height()) / 2, size), picture);
     }
+    p.setPen(Qt::NoPen);
     for (const Spark& s : _sparks) {
         const double t = s.life > 0 ? std::clamp(s.age / s.life, 0.0, 1.0) : 1.0;
         p.setBrush(at_alpha(s.color, 1.0 - t));
@@ -366,6 +358,34 @@ void FightView::paint_field(QPainter& p) {
     }
     _paint_banner(p);
     p.restore();
+}
+
+const QImage& FightView::_bolt_picture(const QColor& color, bool big, bool halos, qreal ratio) {
+    const auto key = std::make_tuple(color.rgba(), big, halos, ratio);
+    auto it = _bolt_pictures.find(key);
+    if (it != _bolt_pictures.end()) return it->second;
+    const double r = big ? 11.0 : 7.0;
+    const double outer = halos ? r * 2.2 : r;
+    const int side = static_cast<int>(std::ceil((2 * outer + 2) * ratio));
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter g(&picture);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    const QPointF at(side / ratio / 2, side / ratio / 2);
+    if (halos) {
+        g.setBrush(at_alpha(color, 0.18));
+        g.drawEllipse(at, r * 2.2, r * 2.2);
+        g.setBrush(at_alpha(color, 0.40));
+        g.drawEllipse(at, r * 1.4, r * 1.4);
+        g.setBrush(at_alpha(lightened(color, 0.5), 0.95));
+    } else {
+        g.setBrush(at_alpha(color, 0.95));
+    }
+    g.drawEllipse(at, r, r);
+    g.end();
+    return _bolt_pictures.emplace(key, std::move(picture)).first->second;
 }
 
 void FightView::_paint_banner(QPainter& p) {

@@ -4,11 +4,14 @@
 // fighters out on their formation spots. It is the stage a BattleReplay plays on.
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "battle/battle_actor.h"
@@ -122,6 +125,8 @@ class FightView : public QWidget, public ReplayStage {
         double age = 0.0, life = 0.0;
     };
     void _paint_banner(QPainter& p);
+    // A bolt's disc and halos drawn once per colour, size and flash switch.
+    const QImage& _bolt_picture(const QColor& color, bool big, bool halos, qreal ratio);
 
     Rng& _rng;
     Ticker* _ticker = nullptr;
@@ -136,6 +141,7 @@ class FightView : public QWidget, public ReplayStage {
     std::vector<Spark> _sparks;
     std::vector<SkillEffect> _flashes;
     Banner _banner;
+    std::map<std::tuple<QRgb, bool, bool, qreal>, QImage> _bolt_pictures;
     // The banner's text, laid out and outlined once per text.
     std::unique_ptr<OutlinedText> _banner_text;
     // The shake: four jumps, then back to rest.
