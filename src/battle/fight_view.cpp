@@ -331,6 +331,10 @@ void FightView::paint_field(QPainter& p) {
                                 _actors.begin());
         const double fade = fade_of(static_cast<int>(i));
         if (fade <= 0.0) continue;
+        if (fade >= 1.0) {
+            a->paint_body(p);
+            continue;
+        }
         p.save();
         p.setOpacity(fade);
         a->paint_body(p);
