@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "battle/combat_screen.h"
 #include "core/packaged_files.h"
 #include "dialogs/achievements_dialog.h"
 #include "dialogs/event_dialog.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     ardanel::start_run_singletons(run);
     ardanel::install_gacha_screen();
     ardanel::install_team_screen();
+    ardanel::install_combat_screen();
     ardanel::install_shop_dialog();
     ardanel::install_shard_shop_dialog();
     ardanel::install_news_dialog();

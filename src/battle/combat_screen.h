@@ -1,0 +1,135 @@
+#pragma once
+// The combat screen ("combat"): the list view with its three tabs, the fight view where every
+// battle of the game is played back from its log, and the result panel above it. The main
+// screen owns one; the trials dialog owns another, which it drives through play_external.
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "core/record.h"
+#include "core/rng.h"
+#include "rules/battle_sim.h"
+#include "ui/shell_services.h"
+
+class QScrollArea;
+class QTextEdit;
+class QVBoxLayout;
+
+namespace ardanel {
+
+class BattleReplay;
+class Button;
+class FightView;
+class PlayerData;
+class StageData;
+class TextLabel;
+
+class CombatScreen : public BattleScreen {
+    Q_OBJECT
+  public:
+    static inline const QString DEFAULT_EXTERNAL_BACK = QStringLiteral("Retour à la guilde");
+    static inline const QString SERIES_HINT = QStringLiteral(
+        "En ligne, les séries continuent en arrière-plan. Maximum 10 combats, arrêt sur défaite "
+        "ou avec « Arrêter la série ».");
+    static inline const QString POWER_RULE = QStringLiteral(
+        "Puissance au moins égale au seuil : victoire garantie en histoire, Tour, raid et "
+        "Épreuves. En Arène et en GvG, pas de victoire garantie : la composition de l'équipe "
+        "décide.");
+
+    // seed: the screen's cosmetic generator (phases, offsets, pitch); tests fix it.
+    explicit CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent = nullptr);
+    explicit CombatScreen(PlayerData& player, QWidget* parent = nullptr);
+    ~CombatScreen() override;
+
+    void open_mode(const QString& mode) override;
+    void play_external(const QString& title, const Record& battle, const QString& enemy_title,
+                       const QString& outcome, const QString& result_title = {}) override;
+
+    // The label of the result's back button after an external playback ("Retour à la guilde"
+    // when not set).
+    QString external_back;
+
+    // The decor of the backdrop for a fight of that mode: the chapter's decor (with "_boss" on
+    // its last stage) for a stage, "tower", "arena", and for an external fight "arena" when its
+    // title names a guild war, else "void".
+    static QString decor_for(const QString& mode, const QString& title, int stage_index,
+                             const StageData& stages);
+
+    // What the screen shows, for the owner and the tests.
+    const QString& list_mode() const { return _list_mode; }
+    const QString& mode() const { return _mode; }
+    bool busy() const { return _busy; }
+    bool fight_shown() const;
+    bool result_shown() const;
+    FightView* field() const { return _field; }
+    BattleReplay* replay() const { return _replay.get(); }
+    Button* result_back() const { return _result_back; }
+    Rng& rng() { return _rng; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void _build_list_view();
+    void _build_fight_view();
+    void _build_result_panel();
+    void _refresh_list();
+    void _show_list();
+    void _cycle_speed();
+    void _on_back();
+    void _show_result();
+    // A playback of that battle with that fight title, once _mode and its texts are set.
+    QCoro::Task<void> _play(BattleResult result, QString title);
+    bool _page_hidden() const;
+    // The fight title, cut with an ellipsis to the fight view's width.
+    void _show_title();
+
+    PlayerData& _player;
+    SeededRng _rng;
+
+    QString _list_mode = QStringLiteral("story");
+    QString _mode = QStringLiteral("stage");
+    int _stage_index = -1;
+    int _chapter_i = 0;  // the story chapter shown
+    Record _reward = Record::object();
+    QString _external_text, _external_result_title;
+    QString _title;
+    bool _busy = false;
+    BattleResult _result;
+
+    QWidget* _list_view = nullptr;
+    Button* _tabs[3] = {nullptr, nullptr, nullptr};
+    TextLabel* _series_hint = nullptr;
+    TextLabel* _last_series = nullptr;
+    TextLabel* _list_title = nullptr;
+    TextLabel* _power_line = nullptr;
+    TextLabel* _power_rule = nullptr;
+    TextLabel* _info_line = nullptr;
+    QScrollArea* _list_area = nullptr;
+    QVBoxLayout* _rows = nullptr;
+
+    QWidget* _fight_view = nullptr;
+    TextLabel* _title_line = nullptr;
+    TextLabel* _round_line = nullptr;
+    Button* _speed_button = nullptr;
+    Button* _skip_button = nullptr;
+    Button* _series_stop = nullptr;
+    TextLabel* _player_caption = nullptr;
+    TextLabel* _enemy_caption = nullptr;
+    FightView* _field = nullptr;
+    QTextEdit* _log = nullptr;
+    std::unique_ptr<BattleReplay> _replay;
+
+    QWidget* _result_panel = nullptr;
+    TextLabel* _result_title = nullptr;
+    TextLabel* _result_text = nullptr;
+    Button* _result_back = nullptr;
+};
+
+// Puts the combat screen in the main screen's factory of "combat".
+void install_combat_screen();
+
+}  // namespace ardanel
