@@ -325,6 +325,19 @@ std::optional<Store::Rows> Store::query(const QString& sql, const std::vector<QV
     return out;
 }
 
+bool Store::transaction(const std::function<bool()>& body) {
+    if (_in_transaction) return body();
+    return _run([&](QSqlDatabase& db) {
+        if (!db.transaction()) return false;
+        _in_transaction = true;
+        const bool done = body();
+        _in_transaction = false;
+        if (done && db.commit()) return true;
+        db.rollback();
+        return false;
+    });
+}
+
 bool Store::_alive() {
     QSqlDatabase db = _db();
     QSqlQuery q(db);
@@ -334,6 +347,13 @@ bool Store::_alive() {
 bool Store::_run(const std::function<bool(QSqlDatabase&)>& body) {
     _failed = true;
     if (!QSqlDatabase::contains(_connection)) return false;
+    if (_in_transaction) {
+        // A statement alone must not be run again on a new connection: the transaction it
+        // belonged to is gone. The transaction's own run decides.
+        QSqlDatabase db = _db();
+        if (db.isOpen() && body(db)) return !(_failed = false);
+        return false;
+    }
     {
         QSqlDatabase db = _db();
         if (db.isOpen() && body(db)) return !(_failed = false);

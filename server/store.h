@@ -124,6 +124,11 @@ class Store {
         int64_t affected = 0;
     };
     std::optional<Rows> query(const QString& sql, const std::vector<QVariant>& values = {});
+    // Runs body as one transaction over query(): its statements all stand or none does. A body
+    // that returns false or a statement that fails rolls everything back; a lost connection is
+    // opened again once and the whole body run again (so it must start from nothing each time).
+    // Inside an open transaction it runs as part of that one.
+    bool transaction(const std::function<bool()>& body);
     // The text of an id column's type in a CREATE TABLE for this database.
     QString id_column() const;
 
@@ -187,6 +192,7 @@ class Store {
     StoreConfig _config;
     QString _connection;
     bool _failed = false;
+    bool _in_transaction = false;  // a statement's failure then fails the whole transaction
     StateCache<Record> _states;
 };
 
