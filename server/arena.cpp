@@ -338,7 +338,8 @@ HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
         Record battle = result.to_record();
         Record reward{{"gems", 0}, {"gold", 0}};
         Record titles = Record::array();
-        Record answer{{"battle", battle}};
+        // The fight's record goes into the answer once its reader below is done: no copy.
+        Record answer{{"battle", Record()}};
         if (won) {
             s.gems += WIN_GEMS;
             s.gold += WIN_GOLD;
@@ -355,6 +356,7 @@ HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
         } else {
             answer["event_points"] = Record::array();
         }
+        answer["battle"] = std::move(battle);
         answer["reward"] = std::move(reward);
         answer["new_titles"] = std::move(titles);
         return won ? PlayerRoutes::Act::wrote(std::move(answer))

@@ -202,6 +202,17 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(r["defender"], "Nora");
     r = ok(*lina, e::GVG, "/gvg");
     EXPECT_EQ(r["gvg"]["match"]["attacks_left"], SocialRoutes::GVG_ATTACKS - 1);
+    // The defender as the war view shows it: its card's pseudo, power and heroes, and the
+    // times it was beaten this week.
+    const Record& nora_card = r["gvg"]["match"]["defenders"][0];
+    EXPECT_EQ(nora_card["username"], "Nora");
+    EXPECT_EQ(nora_card["beaten"], count("SELECT COUNT(*) FROM gvg_attacks WHERE win = 1"));
+    EXPECT_EQ(nora_card["power"], count("SELECT defense_power FROM player_cards WHERE "
+                                        "account_id = " +
+                                        std::to_string(nora_id)));
+    ASSERT_FALSE(nora_card["heroes"].empty());
+    EXPECT_TRUE(nora_card["heroes"][0].contains("rarity"));
+    EXPECT_TRUE(nora_card["heroes"][0]["name"].is_string());
     EXPECT_EQ(r["gvg"]["match"]["contributions"][0]["username"], "Lina");
 
     // The raid.
