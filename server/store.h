@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -91,6 +93,12 @@ class Store {
                      int64_t now);
     // The account of a live session; an expired one is deleted on the way.
     std::optional<int64_t> session_account(const std::string& token_hash, int64_t now);
+    // The same with the account's administrator flag, read in the same statement.
+    struct SessionOwner {
+        int64_t account_id = 0;
+        bool admin = false;
+    };
+    std::optional<SessionOwner> session_owner(const std::string& token_hash, int64_t now);
     bool delete_session(const std::string& token_hash);
     int64_t session_count(int64_t account_id);
     void forget_sessions(int64_t now);
@@ -192,6 +200,11 @@ class Store {
     StoreConfig _config;
     QString _connection;
     bool _failed = false;
+    // query()'s statements, each prepared once per connection and run again with new values:
+    // compiling a statement costs more than running most of them.
+    std::map<QString, std::unique_ptr<QSqlQuery>> _statements;
+    QSqlQuery& _statement(QSqlDatabase& db, const QString& sql, bool* prepared);
+    void _forget_statements();
     bool _in_transaction = false;  // a statement's failure then fails the whole transaction
     StateCache<Record> _states;
 };

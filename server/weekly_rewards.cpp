@@ -74,22 +74,17 @@ bool _send(Store& store, const std::vector<Share>& shares) {
 // the week is paid, by this call or before it.
 template <class F>
 bool _pay_week(Store& store, const char* kind, const std::string& wk, int64_t now, F pay) {
-    bool paid = false;
-    const bool done = store.transaction([&] {
-        paid = false;
+    return store.transaction([&] {
         switch (_claim(store, kind, wk, now)) {
             case Claim::failed:
                 return false;
             case Claim::paid:
-                paid = true;
                 return true;
             case Claim::mine:
                 break;
         }
-        paid = pay();
-        return paid;
+        return pay();
     });
-    return done && paid;
 }
 
 }  // namespace
