@@ -128,12 +128,11 @@ Router::Authentication Accounts::authenticate(const HttpRequest& request) {
     if (token.empty() || token.size() > 256) return {};
     Session s;
     s.token_hash = sha256_hex(token);
-    const auto account_id = _store.session_account(s.token_hash, _now());
-    if (!account_id) return {std::nullopt, _store.failed()};
-    const auto account = _store.account(*account_id);
-    if (!account) return {std::nullopt, _store.failed()};
-    s.account_id = account->id;
-    s.admin = account->admin;
+    // The session and its account in one statement: every request asks.
+    const auto owner = _store.session_owner(s.token_hash, _now());
+    if (!owner) return {std::nullopt, _store.failed()};
+    s.account_id = owner->account_id;
+    s.admin = owner->admin;
     return {s};
 }
 

@@ -64,34 +64,28 @@ void SocialRoutes::_seen(int64_t account_id) {
 
 std::optional<SocialRoutes::Card> SocialRoutes::_card(int64_t account_id) {
     std::optional<Card> card;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT a.username, c.title, c.camp, COALESCE(g.tag, ''), c.avatar, "
-                         "c.defense, c.heroes, c.power, c.stages_cleared, c.defense_power, "
-                         "c.last_seen FROM player_cards c JOIN accounts a ON a.id = c.account_id "
-                         "LEFT JOIN guild_members m ON m.account_id = c.account_id LEFT JOIN "
-                         "guilds g ON g.id = m.guild_id WHERE c.account_id = ?",
-                         {i(account_id)})) {
-            return false;
-        }
-        card.reset();
-        if (q.next()) {
-            card = Card{account_id,
-                        text(q, 0),
-                        text(q, 1),
-                        text(q, 2),
-                        text(q, 3),
-                        record(q, 4),
-                        record(q, 5, Record::array()),
-                        record(q, 6, Record::array()),
-                        num(q, 7),
-                        num(q, 8),
-                        num(q, 9),
-                        num(q, 10)};
-        }
-        return true;
-    });
+    const auto found =
+        rows(_store,
+             "SELECT a.username, c.title, c.camp, COALESCE(g.tag, ''), c.avatar, c.defense, "
+             "c.heroes, c.power, c.stages_cleared, c.defense_power, c.last_seen FROM player_cards "
+             "c JOIN accounts a ON a.id = c.account_id LEFT JOIN guild_members m ON m.account_id "
+             "= c.account_id LEFT JOIN guilds g ON g.id = m.guild_id WHERE c.account_id = ?",
+             {i(account_id)});
+    if (found && !found->empty()) {
+        const Row& r = found->front();
+        card = Card{account_id,
+                    text(r, 0),
+                    text(r, 1),
+                    text(r, 2),
+                    text(r, 3),
+                    record(r, 4),
+                    record(r, 5, Record::array()),
+                    record(r, 6, Record::array()),
+                    num(r, 7),
+                    num(r, 8),
+                    num(r, 9),
+                    num(r, 10)};
+    }
     return card;
 }
 
@@ -132,21 +126,16 @@ SocialRoutes::ArenaRow SocialRoutes::_arena_row(int64_t account_id) {
     ArenaRow row;
     bool current = false;
     const auto read = [&] {
-        _store.run([&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            if (!Store::exec(q,
-                             "SELECT rating, wins, losses, opponents, season FROM arena WHERE "
-                             "account_id = ?",
-                             {i(account_id)})) {
-                return false;
-            }
-            current = false;
-            if (q.next()) {
-                row = ArenaRow{num(q, 0), num(q, 1), num(q, 2), record(q, 3, Record::array())};
-                current = text(q, 4) == season;
-            }
-            return true;
-        });
+        const auto found = rows(_store,
+                                "SELECT rating, wins, losses, opponents, season FROM arena WHERE "
+                                "account_id = ?",
+                                {i(account_id)});
+        current = false;
+        if (found && !found->empty()) {
+            const Row& r = found->front();
+            row = ArenaRow{num(r, 0), num(r, 1), num(r, 2), record(r, 3, Record::array())};
+            current = text(r, 4) == season;
+        }
     };
     // Most reads find this season's row: written only for a player's first fight or a new
     // season, which starts everybody again at the start rating.
@@ -171,20 +160,13 @@ int64_t SocialRoutes::_arena_attacks_today(int64_t me) {
 Record SocialRoutes::_draw_opponents(int64_t me, int64_t rating, Rng& rng) {
     // The players with a defence whose season rating lies nearest, drawn among the nearest few.
     std::vector<int64_t> pool;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT c.account_id FROM player_cards c LEFT JOIN arena r ON "
-                         "r.account_id = c.account_id AND r.season = ? WHERE c.account_id <> ? "
-                         "AND c.defense <> '[]' ORDER BY ABS(COALESCE(r.rating, ?) - ?), "
-                         "c.account_id LIMIT ?",
-                         {t(week()), i(me), i(START_RATING), i(rating), i(OPPONENT_POOL)})) {
-            return false;
-        }
-        pool.clear();
-        while (q.next()) pool.push_back(num(q, 0));
-        return true;
-    });
+    const auto found = rows(_store,
+                            "SELECT c.account_id FROM player_cards c LEFT JOIN arena r ON "
+                            "r.account_id = c.account_id AND r.season = ? WHERE c.account_id <> ? "
+                            "AND c.defense <> '[]' ORDER BY ABS(COALESCE(r.rating, ?) - ?), "
+                            "c.account_id LIMIT ?",
+                            {t(week()), i(me), i(START_RATING), i(rating), i(OPPONENT_POOL)});
+    for (const Row& r : found ? *found : std::vector<Row>{}) pool.push_back(num(r, 0));
     Record out = Record::array();
     while (!pool.empty() && static_cast<int64_t>(out.size()) < OPPONENTS) {
         const auto at =
@@ -234,88 +216,73 @@ Record SocialRoutes::_pvp_status(int64_t me) {
     Record opponents = Record::array();
     Record ladder = Record::array();
     Record log = Record::array();
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT c.account_id, a.username, COALESCE(g.tag, ''), c.title, c.camp, "
-                         "c.avatar, COALESCE(r.rating, ?), c.defense_power, c.heroes FROM "
-                         "player_cards c JOIN accounts a ON a.id = c.account_id LEFT JOIN arena r "
-                         "ON r.account_id = c.account_id AND r.season = ? LEFT JOIN guild_members "
-                         "m ON m.account_id = c.account_id LEFT JOIN guilds g ON g.id = m.guild_id "
-                         "WHERE c.account_id IN (?, ?, ?)",
-                         {i(START_RATING), t(season), i(offered[0]), i(offered[1]),
-                          i(offered[2])})) {
-            return false;
+    const auto cards = rows(
+        _store,
+        "SELECT c.account_id, a.username, COALESCE(g.tag, ''), c.title, c.camp, c.avatar, "
+        "COALESCE(r.rating, ?), c.defense_power, c.heroes FROM player_cards c JOIN accounts a ON "
+        "a.id = c.account_id LEFT JOIN arena r ON r.account_id = c.account_id AND r.season = ? "
+        "LEFT JOIN guild_members m ON m.account_id = c.account_id LEFT JOIN guilds g ON g.id = "
+        "m.guild_id WHERE c.account_id IN (?, ?, ?)",
+        {i(START_RATING), t(season), i(offered[0]), i(offered[1]), i(offered[2])});
+    std::map<int64_t, Record> by_id;
+    for (const Row& r : cards ? *cards : std::vector<Row>{}) {
+        Record heroes = Record::array();
+        for (const Record& h : record(r, 8, Record::array())) {
+            heroes.push_back(
+                Record{{"name", get_string(h, "name")}, {"level", get_int(h, "level")}});
         }
-        std::map<int64_t, Record> by_id;
-        while (q.next()) {
-            Record heroes = Record::array();
-            for (const Record& h : record(q, 8, Record::array())) {
-                heroes.push_back(
-                    Record{{"name", get_string(h, "name")}, {"level", get_int(h, "level")}});
-            }
-            by_id[num(q, 0)] = Record{{"key", std::to_string(num(q, 0))},
-                                      {"username", text(q, 1)},
-                                      {"guild_tag", text(q, 2)},
-                                      {"title", text(q, 3)},
-                                      {"camp", text(q, 4)},
-                                      {"avatar", record(q, 5)},
-                                      {"rating", num(q, 6)},
-                                      {"power", num(q, 7)},
-                                      {"heroes", std::move(heroes)}};
-        }
-        q.finish();
-        // In the order they were drawn.
-        opponents = Record::array();
-        for (const Record& id : row.opponents) {
-            if (!id.is_number_integer()) continue;
-            const auto found = by_id.find(id.get<int64_t>());
-            if (found != by_id.end()) opponents.push_back(found->second);
-        }
-        if (!Store::exec(q,
-                         "SELECT r.account_id, a.username, COALESCE(c.avatar, '{}'), "
-                         "COALESCE(c.title, ''), COALESCE(g.tag, ''), r.rating, r.wins, r.losses "
-                         "FROM arena r JOIN accounts a ON a.id = r.account_id LEFT JOIN "
-                         "player_cards c ON c.account_id = r.account_id LEFT JOIN guild_members m "
-                         "ON m.account_id = r.account_id LEFT JOIN guilds g ON g.id = m.guild_id "
-                         "WHERE r.season = ? AND r.wins + r.losses > 0 ORDER BY r.rating DESC, "
-                         "r.account_id LIMIT ?",
-                         {t(season), i(LADDER_ROWS)})) {
-            return false;
-        }
-        ladder = Record::array();
-        int64_t n = 0;
-        while (q.next()) {
-            ladder.push_back(Record{{"user_id", num(q, 0)},
-                                    {"rank", ++n},
-                                    {"avatar", record(q, 2)},
-                                    {"username", text(q, 1)},
-                                    {"guild_tag", text(q, 4)},
-                                    {"title", text(q, 3)},
-                                    {"rating", num(q, 5)},
-                                    {"wins", num(q, 6)},
-                                    {"losses", num(q, 7)}});
-        }
-        q.finish();
-        if (!Store::exec(q,
-                         "SELECT f.attacker, f.win, f.delta, aa.username, da.username FROM "
-                         "arena_fights f JOIN accounts aa ON aa.id = f.attacker JOIN accounts da "
-                         "ON da.id = f.defender WHERE f.attacker = ? OR f.defender = ? ORDER BY "
-                         "f.n DESC LIMIT ?",
-                         {i(me), i(me), i(LOG_ROWS)})) {
-            return false;
-        }
-        log = Record::array();
-        while (q.next()) {
-            const bool attack = num(q, 0) == me;
-            const bool attacker_won = num(q, 1) != 0;
-            log.push_back(Record{{"other", attack ? text(q, 4) : text(q, 3)},
-                                 {"attack", attack},
-                                 {"win", attack ? attacker_won : !attacker_won},
-                                 {"delta", attack ? num(q, 2) : -num(q, 2)}});
-        }
-        return true;
-    });
+        by_id[num(r, 0)] = Record{{"key", std::to_string(num(r, 0))},
+                                  {"username", text(r, 1)},
+                                  {"guild_tag", text(r, 2)},
+                                  {"title", text(r, 3)},
+                                  {"camp", text(r, 4)},
+                                  {"avatar", record(r, 5)},
+                                  {"rating", num(r, 6)},
+                                  {"power", num(r, 7)},
+                                  {"heroes", std::move(heroes)}};
+    }
+    // In the order they were drawn.
+    for (const Record& id : row.opponents) {
+        if (!id.is_number_integer()) continue;
+        const auto found = by_id.find(id.get<int64_t>());
+        if (found != by_id.end()) opponents.push_back(found->second);
+    }
+    const auto leaders =
+        rows(_store,
+             "SELECT r.account_id, a.username, COALESCE(c.avatar, '{}'), "
+             "COALESCE(c.title, ''), COALESCE(g.tag, ''), r.rating, r.wins, "
+             "r.losses FROM arena r JOIN accounts a ON a.id = r.account_id LEFT "
+             "JOIN player_cards c ON c.account_id = r.account_id LEFT JOIN "
+             "guild_members m ON m.account_id = r.account_id LEFT JOIN guilds g ON "
+             "g.id = m.guild_id WHERE r.season = ? AND r.wins + r.losses > 0 ORDER "
+             "BY r.rating DESC, r.account_id LIMIT ?",
+             {t(season), i(LADDER_ROWS)});
+    int64_t n = 0;
+    for (const Row& r : leaders ? *leaders : std::vector<Row>{}) {
+        ladder.push_back(Record{{"user_id", num(r, 0)},
+                                {"rank", ++n},
+                                {"avatar", record(r, 2)},
+                                {"username", text(r, 1)},
+                                {"guild_tag", text(r, 4)},
+                                {"title", text(r, 3)},
+                                {"rating", num(r, 5)},
+                                {"wins", num(r, 6)},
+                                {"losses", num(r, 7)}});
+    }
+    const auto fights = rows(_store,
+                             "SELECT f.attacker, f.win, f.delta, aa.username, da.username FROM "
+                             "arena_fights f JOIN accounts aa ON aa.id = f.attacker JOIN accounts "
+                             "da ON da.id = f.defender WHERE f.attacker = ? OR f.defender = ? "
+                             "ORDER BY f.n DESC LIMIT ?",
+                             {i(me), i(me), i(LOG_ROWS)});
+    for (const Row& r : fights ? *fights : std::vector<Row>{}) {
+        const bool attack = num(r, 0) == me;
+        const bool attacker_won = num(r, 1) != 0;
+        log.push_back(Record{{"other", attack ? text(r, 4) : text(r, 3)},
+                             {"attack", attack},
+                             {"win", attack ? attacker_won : !attacker_won},
+                             {"delta", attack ? num(r, 2) : -num(r, 2)}});
+    }
     const auto monday = parse_date_key(season);
     Record rewards = _bands();
     return Record{{"league", Record{{"name", LEAGUES[league].name},
@@ -371,7 +338,8 @@ HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
         Record battle = result.to_record();
         Record reward{{"gems", 0}, {"gold", 0}};
         Record titles = Record::array();
-        Record answer{{"battle", battle}};
+        // The fight's record goes into the answer once its reader below is done: no copy.
+        Record answer{{"battle", Record()}};
         if (won) {
             s.gems += WIN_GEMS;
             s.gold += WIN_GOLD;
@@ -388,6 +356,7 @@ HttpReply SocialRoutes::_pvp_attack(int64_t me, const std::string& key) {
         } else {
             answer["event_points"] = Record::array();
         }
+        answer["battle"] = std::move(battle);
         answer["reward"] = std::move(reward);
         answer["new_titles"] = std::move(titles);
         return won ? PlayerRoutes::Act::wrote(std::move(answer))
@@ -442,45 +411,34 @@ Record SocialRoutes::_meta() {
                {"popular", Record::array()},
                {"heroes", Record::array()}};
     std::map<std::string, std::pair<int64_t, int64_t>> by_hero;  // games, wins
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q, "SELECT heroes, win FROM arena_fights WHERE day >= ?",
-                         {t(since_day)})) {
-            return false;
-        }
-        int64_t games = 0;
-        by_hero.clear();
-        while (q.next()) {
-            ++games;
-            for (const Record& h : record(q, 0, Record::array())) {
+    if (const auto fights =
+            rows(_store, "SELECT heroes, win FROM arena_fights WHERE day >= ?", {t(since_day)})) {
+        for (const Row& r : *fights) {
+            for (const Record& h : record(r, 0, Record::array())) {
                 if (!h.is_string()) continue;
                 auto& [played, won] = by_hero[h.get<std::string>()];
                 ++played;
-                won += num(q, 1);
+                won += num(r, 1);
             }
         }
-        out["games"] = games;
-        q.finish();
-        if (!Store::exec(q,
-                         "SELECT a.username, r.rating, c.heroes FROM arena r JOIN accounts a ON "
-                         "a.id = r.account_id JOIN player_cards c ON c.account_id = r.account_id "
-                         "WHERE r.season = ? AND r.wins + r.losses > 0 ORDER BY r.rating DESC "
-                         "LIMIT 5",
-                         {t(week())})) {
-            return false;
-        }
-        out["top_defenses"] = Record::array();
-        while (q.next()) {
+        out["games"] = static_cast<int64_t>(fights->size());
+    }
+    if (const auto best = rows(_store,
+                               "SELECT a.username, r.rating, c.heroes FROM arena r JOIN accounts "
+                               "a ON a.id = r.account_id JOIN player_cards c ON c.account_id = "
+                               "r.account_id WHERE r.season = ? AND r.wins + r.losses > 0 ORDER "
+                               "BY r.rating DESC LIMIT 5",
+                               {t(week())})) {
+        for (const Row& r : *best) {
             Record ids = Record::array();
-            for (const Record& h : record(q, 2, Record::array()))
+            for (const Record& h : record(r, 2, Record::array()))
                 ids.push_back(get_string(h, "id"));
-            out["top_defenses"].push_back(Record{{"username", text(q, 0)},
-                                                 {"rating", num(q, 1)},
+            out["top_defenses"].push_back(Record{{"username", text(r, 0)},
+                                                 {"rating", num(r, 1)},
                                                  {"heroes", std::move(ids)},
                                                  {"synergies", Record::array()}});
         }
-        return true;
-    });
+    }
     std::vector<std::pair<std::string, std::pair<int64_t, int64_t>>> heroes(by_hero.begin(),
                                                                             by_hero.end());
     std::stable_sort(heroes.begin(), heroes.end(),

@@ -97,26 +97,28 @@ Record SocialRoutes::_gvg(int64_t me) {
                              "account_id = ?",
                              {t(wk), t(day()), i(me)})
                              .value_or(0);
+    // The other guild's members with a card, in the order they joined, each read with the
+    // times it was beaten this week in one statement (the defence itself is not needed here).
     Record defenders = Record::array();
-    for (const Member& m : _members(*other_id)) {
-        const auto card = _card(m.account_id);
-        if (!card) continue;
-        const int64_t beaten =
-            one(_store,
-                "SELECT COUNT(*) FROM gvg_attacks WHERE week = ? AND defender = ? AND win = 1",
-                {t(wk), i(m.account_id)})
-                .value_or(0);
+    const auto members = rows(
+        _store,
+        "SELECT m.account_id, a.username, c.defense_power, c.heroes, (SELECT COUNT(*) FROM "
+        "gvg_attacks x WHERE x.week = ? AND x.defender = m.account_id AND x.win = 1) FROM "
+        "guild_members m JOIN player_cards c ON c.account_id = m.account_id JOIN accounts a ON "
+        "a.id = m.account_id WHERE m.guild_id = ? ORDER BY m.n",
+        {t(wk), i(*other_id)});
+    for (const Row& row : members ? *members : std::vector<Row>{}) {
         Record heroes = Record::array();
-        for (const Record& h : card->heroes) {
+        for (const Record& h : record(row, 3, Record::array())) {
             heroes.push_back(Record{{"rarity", get_int(h, "rarity", 3)},
                                     {"name", get_string(h, "name")},
                                     {"level", get_int(h, "level", 1)}});
         }
-        defenders.push_back(Record{{"user_id", m.account_id},
-                                   {"username", card->username},
-                                   {"power", card->defense_power},
+        defenders.push_back(Record{{"user_id", num(row, 0)},
+                                   {"username", text(row, 1)},
+                                   {"power", num(row, 2)},
                                    {"heroes", std::move(heroes)},
-                                   {"beaten", beaten}});
+                                   {"beaten", num(row, 4)}});
     }
     Record contributions = Record::array();
     const auto found = rows(_store,

@@ -231,11 +231,12 @@ class SocialRoutes {
     Record _board(int64_t me, const std::string& kind);
 
     // The rewards of the week before, paid by mail once (by whichever process comes first):
-    // the raid's shares, the war's gems and the win it counts, the arena's season bands.
+    // the raid's shares, the war's gems and the win it counts, the arena's season bands. Each
+    // kind's week is paid whole or not at all: true when it is paid (now or before).
     void _settle();
-    void _settle_raid(const std::string& wk);
-    void _settle_war(const std::string& wk);
-    void _settle_arena(const std::string& wk);
+    bool _settle_raid(const std::string& wk);
+    bool _settle_war(const std::string& wk);
+    bool _settle_arena(const std::string& wk);
     // The arena's season reward bands: last rank of the band, gems.
     static Record _bands();
 
@@ -248,7 +249,7 @@ class SocialRoutes {
     PlayerRoutes& _players;
     const Clock& _clock;
     RngSource _rng;
-    std::string _settled;  // the week whose previous week is paid
+    std::string _settled;  // the week whose previous weeks are all paid
 };
 
 }  // namespace ardanel

@@ -50,17 +50,14 @@ SocialRoutes::Boss SocialRoutes::_boss(int64_t guild_id) {
         "ON CONFLICT (guild_id, week) DO NOTHING",
         {i(guild_id), t(wk), i(hp), i(hp)});
     Boss boss;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT level, hp_max, hp_left, kills FROM raid_bosses WHERE guild_id = "
-                         "? AND week = ?",
-                         {i(guild_id), t(wk)})) {
-            return false;
-        }
-        if (q.next()) boss = Boss{num(q, 0), num(q, 1), num(q, 2), num(q, 3)};
-        return true;
-    });
+    const auto found = rows(_store,
+                            "SELECT level, hp_max, hp_left, kills FROM raid_bosses WHERE guild_id "
+                            "= ? AND week = ?",
+                            {i(guild_id), t(wk)});
+    if (found && !found->empty()) {
+        const Row& r = found->front();
+        boss = Boss{num(r, 0), num(r, 1), num(r, 2), num(r, 3)};
+    }
     return boss;
 }
 
@@ -92,25 +89,18 @@ Record SocialRoutes::_raid(int64_t me) {
     int64_t my_damage = -1;
     int64_t best = -1;
     std::string best_name;
-    _store.run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!Store::exec(q,
-                         "SELECT r.account_id, a.username, SUM(r.damage), COUNT(*) FROM "
-                         "raid_attacks r JOIN accounts a ON a.id = r.account_id WHERE r.guild_id "
-                         "= ? AND r.week = ? GROUP BY r.account_id, a.username ORDER BY "
-                         "SUM(r.damage) DESC, r.account_id",
-                         {i(*guild_id), t(wk)})) {
-            return false;
-        }
-        ranking = Record::array();
-        while (q.next()) {
-            if (num(q, 0) == me) my_damage = num(q, 2);
-            if (best < 0) best = num(q, 0);
-            ranking.push_back(
-                Record{{"username", text(q, 1)}, {"damage", num(q, 2)}, {"attacks", num(q, 3)}});
-        }
-        return true;
-    });
+    const auto found = rows(_store,
+                            "SELECT r.account_id, a.username, SUM(r.damage), COUNT(*) FROM "
+                            "raid_attacks r JOIN accounts a ON a.id = r.account_id WHERE "
+                            "r.guild_id = ? AND r.week = ? GROUP BY r.account_id, a.username "
+                            "ORDER BY SUM(r.damage) DESC, r.account_id",
+                            {i(*guild_id), t(wk)});
+    for (const Row& r : found ? *found : std::vector<Row>{}) {
+        if (num(r, 0) == me) my_damage = num(r, 2);
+        if (best < 0) best = num(r, 0);
+        ranking.push_back(
+            Record{{"username", text(r, 1)}, {"damage", num(r, 2)}, {"attacks", num(r, 3)}});
+    }
     out["ranking"] = std::move(ranking);
     if (my_damage >= 0) {
         // The week's share if it ended now: per boss felled, gems and loot for everybody; gold

@@ -71,6 +71,7 @@ bool Store::is_open() const {
 }
 
 void Store::close() {
+    _forget_statements();
     if (!QSqlDatabase::contains(_connection)) return;
     {
         QSqlDatabase db = _db();
@@ -117,6 +118,7 @@ bool Store::open(std::string* error) {
 }
 
 bool Store::_connect(std::string* error) {
+    _forget_statements();
     QSqlDatabase db = _db();
     if (!db.open()) {
         if (error) *error = "cannot open the database: " + db.lastError().text().toStdString();
@@ -305,11 +307,38 @@ QString Store::id_column() const {
     return _postgres() ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
 }
 
+void Store::_forget_statements() {
+    _statements.clear();
+}
+
+QSqlQuery& Store::_statement(QSqlDatabase& db, const QString& sql, bool* prepared) {
+    auto found = _statements.find(sql);
+    *prepared = found != _statements.end();
+    if (*prepared) return *found->second;
+    // Past this many texts it starts again: the server's own are far fewer.
+    if (_statements.size() >= 512) _forget_statements();
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    return *_statements.emplace(sql, std::move(q)).first->second;
+}
+
 std::optional<Store::Rows> Store::query(const QString& sql, const std::vector<QVariant>& values) {
     Rows out;
     const bool ok = _run([&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!_bind_exec(q, sql, values)) return false;
+        bool prepared = false;
+        QSqlQuery& q = _statement(db, sql, &prepared);
+        if (!prepared && !q.prepare(sql)) {
+            qWarning().noquote() << "store: cannot prepare a statement:"
+                                 << q.lastError().databaseText();
+            _statements.erase(sql);
+            return false;
+        }
+        for (size_t n = 0; n < values.size(); ++n) q.bindValue(static_cast<int>(n), values[n]);
+        if (!q.exec()) {
+            qWarning().noquote() << "store: a statement failed:" << q.lastError().databaseText();
+            _statements.erase(sql);
+            return false;
+        }
         out.rows.clear();
         out.affected = q.numRowsAffected();
         const int columns = q.record().count();
@@ -319,10 +348,25 @@ std::optional<Store::Rows> Store::query(const QString& sql, const std::vector<QV
             for (int c = 0; c < columns; ++c) row.push_back(q.value(c));
             out.rows.push_back(std::move(row));
         }
+        // Done with its rows: the statement holds no lock while it waits for its next run.
+        q.finish();
         return true;
     });
     if (!ok) return std::nullopt;
     return out;
+}
+
+bool Store::transaction(const std::function<bool()>& body) {
+    if (_in_transaction) return body();
+    return _run([&](QSqlDatabase& db) {
+        if (!db.transaction()) return false;
+        _in_transaction = true;
+        const bool done = body();
+        _in_transaction = false;
+        if (done && db.commit()) return true;
+        db.rollback();
+        return false;
+    });
 }
 
 bool Store::_alive() {
@@ -334,6 +378,13 @@ bool Store::_alive() {
 bool Store::_run(const std::function<bool(QSqlDatabase&)>& body) {
     _failed = true;
     if (!QSqlDatabase::contains(_connection)) return false;
+    if (_in_transaction) {
+        // A statement alone must not be run again on a new connection: the transaction it
+        // belonged to is gone. The transaction's own run decides.
+        QSqlDatabase db = _db();
+        if (db.isOpen() && body(db)) return !(_failed = false);
+        return false;
+    }
     {
         QSqlDatabase db = _db();
         if (db.isOpen() && body(db)) return !(_failed = false);
@@ -343,6 +394,7 @@ bool Store::_run(const std::function<bool(QSqlDatabase&)>& body) {
             return false;
         }
         if (db.isOpen()) db.rollback();
+        _forget_statements();
         db.close();
     }
     qWarning().noquote() << "store: the database connection was lost, connecting again";
@@ -451,11 +503,20 @@ bool Store::add_session(const std::string& token_hash, int64_t account_id, int64
 }
 
 std::optional<int64_t> Store::session_account(const std::string& token_hash, int64_t now) {
-    const std::optional<Rows> found =
-        query("SELECT account_id, expires FROM sessions WHERE token_hash = ?", {_q(token_hash)});
+    const std::optional<SessionOwner> owner = session_owner(token_hash, now);
+    if (!owner) return std::nullopt;
+    return owner->account_id;
+}
+
+std::optional<Store::SessionOwner> Store::session_owner(const std::string& token_hash,
+                                                        int64_t now) {
+    const std::optional<Rows> found = query(
+        "SELECT s.account_id, s.expires, a.admin FROM sessions s JOIN accounts a ON a.id = "
+        "s.account_id WHERE s.token_hash = ?",
+        {_q(token_hash)});
     if (!found || found->rows.empty()) return std::nullopt;
     const std::vector<QVariant>& r = found->rows.front();
-    if (r[1].toLongLong() > now) return r[0].toLongLong();
+    if (r[1].toLongLong() > now) return SessionOwner{r[0].toLongLong(), r[2].toLongLong() != 0};
     delete_session(token_hash);
     return std::nullopt;
 }

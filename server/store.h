@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -91,6 +93,12 @@ class Store {
                      int64_t now);
     // The account of a live session; an expired one is deleted on the way.
     std::optional<int64_t> session_account(const std::string& token_hash, int64_t now);
+    // The same with the account's administrator flag, read in the same statement.
+    struct SessionOwner {
+        int64_t account_id = 0;
+        bool admin = false;
+    };
+    std::optional<SessionOwner> session_owner(const std::string& token_hash, int64_t now);
     bool delete_session(const std::string& token_hash);
     int64_t session_count(int64_t account_id);
     void forget_sessions(int64_t now);
@@ -124,6 +132,11 @@ class Store {
         int64_t affected = 0;
     };
     std::optional<Rows> query(const QString& sql, const std::vector<QVariant>& values = {});
+    // Runs body as one transaction over query(): its statements all stand or none does. A body
+    // that returns false or a statement that fails rolls everything back; a lost connection is
+    // opened again once and the whole body run again (so it must start from nothing each time).
+    // Inside an open transaction it runs as part of that one.
+    bool transaction(const std::function<bool()>& body);
     // The text of an id column's type in a CREATE TABLE for this database.
     QString id_column() const;
 
@@ -187,6 +200,12 @@ class Store {
     StoreConfig _config;
     QString _connection;
     bool _failed = false;
+    // query()'s statements, each prepared once per connection and run again with new values:
+    // compiling a statement costs more than running most of them.
+    std::map<QString, std::unique_ptr<QSqlQuery>> _statements;
+    QSqlQuery& _statement(QSqlDatabase& db, const QString& sql, bool* prepared);
+    void _forget_statements();
+    bool _in_transaction = false;  // a statement's failure then fails the whole transaction
     StateCache<Record> _states;
 };
 

@@ -73,6 +73,12 @@ class GuildSuite : public ::testing::TestWithParam<std::string> {
         return n;
     }
 
+    // A statement of the test's own (a schema change) run on the server's database.
+    bool exec(const std::string& sql) {
+        return local->server().store().run(
+            [&](QSqlDatabase& db) { return QSqlQuery(db).exec(QString::fromStdString(sql)); });
+    }
+
     testing::ScopedUserFolder folder;
     ManualClock clock{1767657600.0};  // 2026-01-06, a Tuesday
     std::unique_ptr<LocalServer> local;
@@ -196,6 +202,17 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(r["defender"], "Nora");
     r = ok(*lina, e::GVG, "/gvg");
     EXPECT_EQ(r["gvg"]["match"]["attacks_left"], SocialRoutes::GVG_ATTACKS - 1);
+    // The defender as the war view shows it: its card's pseudo, power and heroes, and the
+    // times it was beaten this week.
+    const Record& nora_card = r["gvg"]["match"]["defenders"][0];
+    EXPECT_EQ(nora_card["username"], "Nora");
+    EXPECT_EQ(nora_card["beaten"], count("SELECT COUNT(*) FROM gvg_attacks WHERE win = 1"));
+    EXPECT_EQ(nora_card["power"], count("SELECT defense_power FROM player_cards WHERE "
+                                        "account_id = " +
+                                        std::to_string(nora_id)));
+    ASSERT_FALSE(nora_card["heroes"].empty());
+    EXPECT_TRUE(nora_card["heroes"][0].contains("rarity"));
+    EXPECT_TRUE(nora_card["heroes"][0]["name"].is_string());
     EXPECT_EQ(r["gvg"]["match"]["contributions"][0]["username"], "Lina");
 
     // The raid.
@@ -249,8 +266,7 @@ TEST_P(GuildSuite, ThreePlayersEndToEnd) {
     EXPECT_EQ(r["pvp"]["rating"], SocialRoutes::START_RATING + delta);
     EXPECT_EQ(r["pvp"]["league"], "Bronze");
     EXPECT_EQ(ok(*milo, e::PROFILE, "/profile/" + std::to_string(milo_id))["pvp"]["rating"],
-              nora_defended ? SocialRoutes::START_RATING
-                            : SocialRoutes::START_RATING - delta);
+              nora_defended ? SocialRoutes::START_RATING : SocialRoutes::START_RATING - delta);
     r = ok(*lina, e::PVP_REFRESH, "/pvp/refresh");
     EXPECT_EQ(r["pvp"]["opponents"].size(), 2u);
     r = ok(*lina, e::META, "/meta");
@@ -328,6 +344,44 @@ TEST_P(GuildSuite, PlayedWeekPaidAfterAnIdleWeekAndDissolvedOpponentForfeits) {
     clock.advance(7 * 86400);
     ok(*lina, e::RAID, "/raid");
     ok(*lina, e::GVG, "/gvg");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mail"), 2);
+}
+
+// A week's payout is one whole: when a mail cannot be stored part-way (the database refuses the
+// second member's), the week stays unpaid, with no mail and no win counted, and the next look
+// pays it whole.
+TEST_P(GuildSuite, WeekPaidWholeOrNotAtAll) {
+    int64_t milo_id = 0;
+    auto lina = player("Lina");
+    auto milo = player("Milo", &milo_id);
+    auto nora = player("Nora");
+    const Record made = ok(*lina, e::GUILD_CREATE, "/guilds",
+                           _body({{"name", "Les Braves"}, {"tag", "BRV"}, {"emblem", _emblem()}}));
+    ok(*milo, e::GUILD_JOIN, "/guilds/" + std::to_string(get_int(made["guild"], "id")) + "/join");
+    ok(*nora, e::GUILD_CREATE, "/guilds",
+       _body({{"name", "Le Néant"}, {"tag", "NÉA"}, {"emblem", _emblem()}}));
+    ASSERT_TRUE(ok(*nora, e::GVG, "/gvg")["gvg"]["match"].is_object());
+    ok(*nora, e::GUILD_LEAVE, "/guild/leave");  // the Braves win by forfeit
+
+    const bool pg = local->server().store().postgres();
+    const std::string milo_sql = std::to_string(milo_id);
+    ASSERT_TRUE(
+        exec(pg ? "ALTER TABLE mail ADD CONSTRAINT refused CHECK (account_id <> " + milo_sql + ")"
+                : "CREATE TRIGGER refused BEFORE INSERT ON mail WHEN NEW.account_id = " + milo_sql +
+                      " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    clock.advance(7 * 86400);
+    ok(*lina, e::GVG, "/gvg");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mail"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM weekly_payouts"), 0);
+    EXPECT_EQ(ok(*lina, e::GUILD, "/guild")["guild"]["gvg_wins"], 0);
+
+    ASSERT_TRUE(exec(pg ? "ALTER TABLE mail DROP CONSTRAINT refused" : "DROP TRIGGER refused"));
+    ok(*lina, e::GVG, "/gvg");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mail WHERE text LIKE 'GvG : victoire%'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM mail WHERE account_id = " + milo_sql), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM weekly_payouts"), 1);
+    EXPECT_EQ(ok(*lina, e::GUILD, "/guild")["guild"]["gvg_wins"], 1);
+    ok(*milo, e::GVG, "/gvg");
     EXPECT_EQ(count("SELECT COUNT(*) FROM mail"), 2);
 }
 
