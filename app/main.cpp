@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "core/packaged_files.h"
+#include "dialogs/account_dialog.h"
+#include "dialogs/account_security.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     ardanel::RunSingletons run;
     ardanel::start_run_singletons(run);
     ardanel::install_gacha_screen();
+    ardanel::install_account_security();
+    ardanel::install_account_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
