@@ -6,6 +6,7 @@
 #include "core/packaged_files.h"
 #include "dialogs/account_dialog.h"
 #include "dialogs/account_security.h"
+#include "dialogs/support_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     ardanel::install_gacha_screen();
     ardanel::install_account_security();
     ardanel::install_account_dialog();
+    ardanel::install_support_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
