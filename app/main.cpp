@@ -5,12 +5,15 @@
 
 #include "battle/combat_screen.h"
 #include "core/packaged_files.h"
+#include "dialogs/account_dialog.h"
+#include "dialogs/account_security.h"
 #include "dialogs/achievements_dialog.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/news_dialog.h"
 #include "dialogs/notify_dialog.h"
 #include "dialogs/shard_shop_dialog.h"
 #include "dialogs/shop_dialog.h"
+#include "dialogs/support_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
     ardanel::install_event_dialog();
     ardanel::install_notify_dialog();
     ardanel::install_achievements_dialog();
+    ardanel::install_account_security();
+    ardanel::install_account_dialog();
+    ardanel::install_support_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

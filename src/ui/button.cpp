@@ -109,6 +109,7 @@ const OutlinedText& Button::_face(ButtonState state) const {
     } else if (state == ButtonState::Disabled) {
         color = darkened(UIKit::COL_MUTED, 0.3);
     }
+    if (_text_color.isValid() && state != ButtonState::Disabled) color = _text_color;
     _text.set_text(text());
     _text.set_font(font());
     _text.set_color(color);

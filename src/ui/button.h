@@ -52,6 +52,11 @@ class Button : public QPushButton {
         update();
     }
     int outline_size() const;
+    // A text colour of the button's own, over the theme's (disabled keeps the theme's).
+    void set_text_color(const QColor& color) {
+        _text_color = color;
+        update();
+    }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -66,6 +71,7 @@ class Button : public QPushButton {
 
     ButtonBoxes _own;
     int _outline = -1;
+    QColor _text_color;
     mutable OutlinedText _text;
 };
 
