@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "dialogs/gear_compare_box.h"
 #include "dialogs/gear_texts.h"
+#include "dialogs/overlay_frames.h"
 #include "dialogs/socket_diagram.h"
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
@@ -106,18 +106,7 @@ GearDialog::GearDialog(PlayerData& player, QWidget* parent) : QWidget(parent), _
     head->addWidget(_close);
     column->addLayout(head);
 
-    _scroll = new QScrollArea;
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 10px; background: transparent; margin: 0; }"
-                       "QScrollBar::handle:vertical { min-height: 40px; border-radius: 5px;"
-                       " background: %1; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(UIKit::COL_PANEL_LIGHT.lighter(130).name()));
+    _scroll = vertical_scroll();
     column->addWidget(_scroll, 1);
 
     connect(&_player, &PlayerData::changed, this, [this] {
