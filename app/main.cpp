@@ -8,6 +8,7 @@
 #include "dialogs/account_dialog.h"
 #include "dialogs/account_security.h"
 #include "dialogs/achievements_dialog.h"
+#include "dialogs/admin_dashboard.h"
 #include "dialogs/event_dialog.h"
 #include "dialogs/news_dialog.h"
 #include "dialogs/notify_dialog.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     ardanel::install_account_security();
     ardanel::install_account_dialog();
     ardanel::install_support_dialog();
+    ardanel::install_admin_dashboard();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

@@ -3,16 +3,9 @@
 // Milliseconds.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QWidget>
-
 #include "dialogs/achievements_dialog.h"
+#include "dialogs/dialog_bench.h"
 #include "dialogs/news_dialog.h"
-#include "net/api.h"
-#include "net/user_folder.h"
-#include "state/player_data.h"
-#include "ui/main_window.h"
 
 namespace ardanel {
 namespace {
@@ -36,41 +29,15 @@ Record _feed(const std::string& today) {
     return feed;
 }
 
-template <class Dialog, class Fill>
-void _bench(benchmark::State& state, Fill fill) {
-    QTemporaryDir dir;
-    UserFolder::set_override(dir.path().toStdString());
-    {
-        Api api;
-        PlayerData player(api);
-        QWidget window;
-        theme_root(&window);
-        window.resize(1100, 900);
-        auto* dialog = new Dialog(player, &window);
-        dialog->setGeometry(window.rect());
-        window.show();
-        dialog->show();
-        QCoreApplication::processEvents();
-        for (auto _ : state) {
-            fill(*dialog, player);
-            // The frame that follows, painting aside: the new rows shown and laid out, the old
-            // ones freed.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-    UserFolder::set_override({});
-}
 
 void BM_AchievementsList(benchmark::State& state) {
-    _bench<AchievementsDialog>(state, [](AchievementsDialog& d, PlayerData&) { d.render(); });
+    bench_dialog<AchievementsDialog>(state, [](AchievementsDialog& d, PlayerData&) { d.render(); });
 }
 BENCHMARK(BM_AchievementsList)->Unit(benchmark::kMillisecond);
 
 void BM_NewsPage40Notes6Events(benchmark::State& state) {
     Record feed;
-    _bench<NewsDialog>(state, [&feed](NewsDialog& d, PlayerData& p) {
+    bench_dialog<NewsDialog>(state, [&feed](NewsDialog& d, PlayerData& p) {
         if (feed.is_null()) feed = _feed(p.today());
         d.fill(feed, 20);
     });
