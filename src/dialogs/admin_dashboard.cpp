@@ -243,7 +243,7 @@ QString AdminDashboard::chapter_text(const QString& name) {
 
 QCoro::Task<void> AdminDashboard::_refresh() {
     if (_busy) co_return;
-    _busy = true;
+    _set_busy(true);
     _status->set_text(QStringLiteral("Chargement…"));
     QPointer<AdminDashboard> self(this);
     Record report;
@@ -253,7 +253,7 @@ QCoro::Task<void> AdminDashboard::_refresh() {
         report = Record::object();
     }
     if (!self) co_return;
-    _busy = false;
+    _set_busy(false);
     if (!report.is_object() || report.empty()) {
         _status->set_text(QStringLiteral("Chargement impossible (réservé aux admins, en ligne)."));
         co_return;
@@ -390,7 +390,7 @@ void AdminDashboard::_press_password() {
 
 QCoro::Task<void> AdminDashboard::_ask_password() {
     const QString pseudo = _pseudo->text().trimmed();
-    _busy = true;
+    _set_busy(true);
     QPointer<AdminDashboard> self(this);
     QPointer<QWidget> list(_list);
     Record body = Record::object();
@@ -406,8 +406,16 @@ QCoro::Task<void> AdminDashboard::_ask_password() {
         _wipe(answer);
         co_return;
     }
-    _busy = false;
+    _set_busy(false);
     _show_password(answer, pseudo, list && isVisible());
+}
+
+// One request at a time: its buttons wait with it.
+void AdminDashboard::_set_busy(bool busy) {
+    _busy = busy;
+    for (Button* b : {_refresh_button, _password_button}) {
+        if (b) b->setEnabled(!busy);
+    }
 }
 
 void AdminDashboard::_wipe(Record& answer) {

@@ -118,6 +118,7 @@ class AdminDashboard : public OverlayPopup {
 
   private:
     QCoro::Task<void> _refresh();
+    void _set_busy(bool busy);
     QCoro::Task<void> _ask_password();
     void _press_password();
     // Shows a password answer (when the dashboard still shows its tool), then overwrites the

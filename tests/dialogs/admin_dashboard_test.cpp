@@ -242,6 +242,34 @@ TEST(AdminDashboard, TheTemporaryPasswordTakesTwoPressesWithTheSamePseudo) {
     EXPECT_FALSE(f.shows("k7-Pq2-zz"));
 }
 
+// While a request waits, the buttons wait with it: a press reaches nothing.
+TEST(AdminDashboard, ItsButtonsAreDisabledWhileARequestWaits) {
+    DashboardFixture f;
+    testing::ScriptedAnswer held =
+        testing::ScriptedAnswer::json(Record{{"username", "Lina"}, {"password", "k7-Pq2-zz"}});
+    held.held = true;
+    f.session.server.answer("POST", "/admin/password", held);
+    Button* ask = f.dialog->password_button();
+    Button* refresh = f.dialog->refresh_button();
+    f.type("lina");
+    f.press(ask);
+    QTest::mouseClick(ask, Qt::LeftButton, {}, ask->rect().center());
+    ASSERT_TRUE(f.until([&] { return f.session.server.count("/admin/password") == 1; }));
+    EXPECT_TRUE(f.dialog->busy());
+    EXPECT_FALSE(ask->isEnabled());
+    EXPECT_FALSE(refresh->isEnabled());
+    const int loads = f.session.server.count("/admin/dashboard");
+    QTest::mouseClick(refresh, Qt::LeftButton, {}, refresh->rect().center());
+    f.frame();
+    EXPECT_EQ(f.session.server.count("/admin/dashboard"), loads);
+    f.session.server.release("/admin/password");
+    f.loaded();
+    ASSERT_NE(f.dialog->password_box(), nullptr);
+    EXPECT_TRUE(ask->isEnabled());
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_EQ(f.session.server.count("/admin/password"), 1);
+}
+
 TEST(AdminDashboard, ARefusedPasswordShowsNoBoxAndKeepsThePseudo) {
     DashboardFixture f;
     f.session.server.answer_json("POST", "/admin/password", Record{{"detail", "Inconnu"}}, 404);
