@@ -21,13 +21,17 @@
 namespace ardanel {
 namespace {
 
-void PortalFrame(benchmark::State& state) {
+// held: the drawing holds still (its pictures are blitted); else a frame of the charge, where
+// glow, rings and core grow every frame and are painted shape by shape.
+void PortalFrame(benchmark::State& state, bool held) {
     PortalArt art;
     art.charge = 0.7;
     art.burst = 0.5;
     art.halo = 1.0;
     QImage frame(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
     for (auto _ : state) {
+        if (!held) art.charge = 0.2 + 0.6 * double(i++ % 90) / 90.0;
         art.advance(1.0 / 60.0, true, true);
         frame.fill(Qt::black);
         QPainter p(&frame);
@@ -36,16 +40,19 @@ void PortalFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.constBits());
     }
 }
-BENCHMARK(PortalFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PortalFrame, held, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PortalFrame, charging, false)->Unit(benchmark::kMillisecond);
 
 void SignatureFrame(benchmark::State& state, const char* id) {
     QImage frame(1280, 720, QImage::Format_ARGB32_Premultiplied);
     double t = 0.0;
+    SignatureLayers layers;  // what the emblem keeps from frame to frame
     for (auto _ : state) {
         t += 1.0 / 30.0;
         frame.fill(Qt::black);
         QPainter p(&frame);
-        paint_signature(p, signature_shapes(QString::fromUtf8(id), frame.size(), t, true, true, true));
+        paint_signature(p, signature_shapes(QString::fromUtf8(id), frame.size(), t, true, true, true),
+                        1.0, &layers);
         p.end();
         benchmark::DoNotOptimize(frame.constBits());
     }

@@ -180,82 +180,99 @@ void PortalArt::paint(QPainter& p, QSizeF size, const QColor& camp_color, bool f
     p.setRenderHint(QPainter::Antialiasing);
     const double base = 0.36 * std::min(size.width(), size.height());
     const QPointF c(size.width() / 2, size.height() / 2 - 0.06 * size.height());
+    const QRect area(QPoint(0, 0), size.toSize());
     const double pw = power();
-    auto op = [&](double a) { p.setOpacity(std::clamp(a, 0.0, 1.0) * opacity); };
+    auto op = [&](QPainter& q, double a) { q.setOpacity(std::clamp(a, 0.0, 1.0) * opacity); };
+    auto around = [&](double rx, double ry) {
+        return QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
+    };
+    const double a = 0.25 + 0.6 * pw;
+    auto ring_radius = [&](int i) { return base * (0.55 + 0.22 * i) * (0.8 + 0.25 * charge); };
 
-    // Glow.
+    // Glow and the rings' circles, squashed to 90 % of their height.
     {
         std::vector<double> radii;
         for (int k = 0; k < 10; ++k) radii.push_back(base * (1.4 - 0.11 * k) * (0.6 + 0.5 * pw));
-        paint_stacked_discs(p, c, std::move(radii), color, opacity * (0.02 + 0.03 * pw));
+        const double outer = std::max(radii.front(), ring_radius(2) + 1);
+        back_layer.paint(
+            p, around(outer, outer), area,
+            {double(color.rgba()), base, c.x(), c.y(), pw, charge, a, opacity},
+            1.0, [&](QPainter& q) {
+                paint_stacked_discs(q, c, radii, color, opacity * (0.02 + 0.03 * pw));
+                q.setBrush(Qt::NoBrush);
+                q.setPen(QPen(color, 2));
+                op(q, a / 2);
+                for (int i = 0; i < 3; ++i) {
+                    const double rad = ring_radius(i);
+                    q.drawEllipse(c, rad, rad * 0.9);
+                }
+            });
     }
 
-    // Rings, squashed to 90 % of their height.
-    const double a = 0.25 + 0.6 * pw;
+    // The rings' tick marks, turning with the clock.
     const QColor tick_color = lightened(color, 0.3);
     p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(tick_color, 3, Qt::SolidLine, Qt::FlatCap));
+    op(p, a);
+    std::vector<QLineF> lines;
     for (int i = 0; i < 3; ++i) {
-        const double rad = base * (0.55 + 0.22 * i) * (0.8 + 0.25 * charge);
+        const double rad = ring_radius(i);
         const double dir = i == 1 ? -1.0 : 1.0;
         const double turn = dir * clock * (0.6 + 0.35 * i) * (1 + 3 * charge);
-        p.setPen(QPen(color, 2));
-        op(a / 2);
-        p.drawEllipse(c, rad, rad * 0.9);
         const int ticks = 12 + 6 * i;
         const double out = 10 + 2 * i;
-        std::vector<QLineF> lines;
-        lines.reserve(size_t(ticks));
         for (int k = 0; k < ticks; ++k) {
             const double ang = turn + k * 2 * PI / ticks;
             const QPointF d(std::cos(ang), 0.9 * std::sin(ang));
             lines.emplace_back(c + d * rad, c + d * (rad + out));
         }
-        p.setPen(QPen(tick_color, 3, Qt::SolidLine, Qt::FlatCap));
-        op(a);
-        p.drawLines(lines.data(), int(lines.size()));
     }
+    p.drawLines(lines.data(), int(lines.size()));
 
-    // Camp sign.
-    if (camp_color == UIKit::CAMP_COLORS.at(QStringLiteral("Ombre"))) {
-        QPolygonF arc;
-        for (int k = 0; k <= 48; ++k) {
-            const double ang = -0.7 + (1.5 * PI + 0.7) * k / 48;
-            arc << c + QPointF(std::cos(ang), std::sin(ang)) * 0.38 * base;
-        }
-        p.setPen(QPen(camp_color, 5, Qt::SolidLine, Qt::RoundCap));
-        op(0.5);
-        p.drawPolyline(arc);
-    } else {
-        p.setPen(QPen(camp_color, 3, Qt::SolidLine, Qt::RoundCap));
-        op(0.45);
-        for (int k = 0; k < 8; ++k) {
-            const QPointF d(std::cos(k * PI / 4), std::sin(k * PI / 4));
-            p.drawLine(c + d * 0.22 * base, c + d * 0.43 * base);
-        }
-    }
-
-    // Core.
+    // Camp sign and core.
     const double core = base * (0.12 + 0.3 * charge);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    op(0.25 * pw);
-    p.drawEllipse(c, 1.6 * core, 1.6 * core);
-    p.setBrush(lightened(color, 0.5));
-    op(0.5 + 0.4 * charge);
-    p.drawEllipse(c, core, core);
-    p.setBrush(Qt::white);
-    op(0.6 * charge);
-    p.drawEllipse(c, core / 2, core / 2);
+    front_layer.paint(
+        p, around(std::max(0.45 * base, 1.6 * core), std::max(0.45 * base, 1.6 * core)), area,
+        {double(camp_color.rgba()), double(color.rgba()), base, c.x(), c.y(), pw, charge,
+         opacity},
+        1.0, [&](QPainter& q) {
+            if (camp_color == UIKit::CAMP_COLORS.at(QStringLiteral("Ombre"))) {
+                QPolygonF arc;
+                for (int k = 0; k <= 48; ++k) {
+                    const double ang = -0.7 + (1.5 * PI + 0.7) * k / 48;
+                    arc << c + QPointF(std::cos(ang), std::sin(ang)) * 0.38 * base;
+                }
+                q.setPen(QPen(camp_color, 5, Qt::SolidLine, Qt::RoundCap));
+                op(q, 0.5);
+                q.drawPolyline(arc);
+            } else {
+                q.setPen(QPen(camp_color, 3, Qt::SolidLine, Qt::RoundCap));
+                op(q, 0.45);
+                for (int k = 0; k < 8; ++k) {
+                    const QPointF d(std::cos(k * PI / 4), std::sin(k * PI / 4));
+                    q.drawLine(c + d * 0.22 * base, c + d * 0.43 * base);
+                }
+            }
+            q.setPen(Qt::NoPen);
+            q.setBrush(color);
+            op(q, 0.25 * pw);
+            q.drawEllipse(c, 1.6 * core, 1.6 * core);
+            q.setBrush(lightened(color, 0.5));
+            op(q, 0.5 + 0.4 * charge);
+            q.drawEllipse(c, core, core);
+            q.setBrush(Qt::white);
+            op(q, 0.6 * charge);
+            q.drawEllipse(c, core / 2, core / 2);
+        });
 
     // Motes.
     if (particles) {
-        p.setBrush(lightened(color, 0.4));
-        op(0.3 + 0.6 * pw);
+        const QColor mote_color = lightened(color, 0.4);
+        op(p, 0.3 + 0.6 * pw);
         for (const Mote& m : motes) {
             const QPointF at =
                 c + QPointF(std::cos(m.angle), 0.9 * std::sin(m.angle)) * m.factor * 1.3 * base;
-            const double rad = 2 + 2 * m.speed;
-            p.drawEllipse(at, rad, rad);
+            mote_sprites.paint(p, at, 2 + 2 * m.speed, mote_color);
         }
     }
 
@@ -263,7 +280,7 @@ void PortalArt::paint(QPainter& p, QSizeF size, const QColor& camp_color, bool f
     if (burst > 0.0 && flashes) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(lightened(color, 0.6), 10 * burst));
-        op(burst);
+        op(p, burst);
         const double rad = base * (2.2 - 1.6 * burst);
         p.drawEllipse(c, rad, rad);
     }

@@ -14,6 +14,7 @@
 #include "core/record.h"
 #include "core/rng.h"
 #include "engine/animation.h"
+#include "screens/summon_signature.h"
 
 class QGraphicsOpacityEffect;
 class QPainter;
@@ -52,6 +53,11 @@ struct PortalArt {
     double clock = 0;
     std::vector<Mote> motes;
     SeededRng rng;
+    // Pictures of what holds still between frames: glow and ring circles behind the ticks,
+    // camp sign and core in front of them, and the motes' dots.
+    mutable HeldLayer back_layer;
+    mutable HeldLayer front_layer;
+    mutable DotSprites mote_sprites;
 
     explicit PortalArt(uint64_t seed = 0x5eed'9047a1ULL);
     double power() const { return std::max(charge, 0.6 * halo); }

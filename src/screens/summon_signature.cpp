@@ -76,6 +76,7 @@ SignatureShapes signature_shapes(const QString& id, QSizeF size, double t, bool 
         for (int i = 0; i < 12; ++i) {
             const double a = i * PI / 6 + turn;
             stroke(QPolygonF{polar(c, a, 0.6 * r), polar(c, a, 1.15 * r)}, 4, 0.4);
+            s.strokes.back().turning = motion;
         }
         stroke(arc(c, 0.85 * r, 0, 2 * PI), 3, 0.6, true);
     } else if (id == QLatin1String("nyx")) {
@@ -146,36 +147,168 @@ void paint_stacked_discs(QPainter& p, QPointF centre, std::vector<double> radii,
     p.restore();
 }
 
-void paint_signature(QPainter& p, const SignatureShapes& s, double opacity) {
-    if (s.empty()) return;
+void HeldLayer::paint(QPainter& p, const QRectF& bounds, const QRect& area, Key key,
+                      double opacity, const std::function<void(QPainter&)>& draw) {
+    const QTransform t = p.deviceTransform();
+    const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) &&
+                       t.dy() == std::round(t.dy());
+    const QRect box = bounds.toAlignedRect().adjusted(-3, -3, 3, 3) & area;
+    key.insert(key.end(), {double(box.x()), double(box.y()), double(box.width()),
+                           double(box.height()), double(p.testRenderHint(QPainter::Antialiasing))});
+    if (!whole || box.isEmpty() || key != _key) {
+        // Changed since the last frame: likely to change again, so no picture yet.
+        _key = std::move(key);
+        _image = QImage();
+        p.save();
+        p.setOpacity(opacity);
+        draw(p);
+        p.restore();
+        return;
+    }
+    if (_image.isNull()) {
+        _image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        _image.fill(Qt::transparent);
+        QPainter ip(&_image);
+        ip.setRenderHints(p.renderHints());
+        ip.translate(-box.topLeft());
+        draw(ip);
+    }
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    {
-        std::vector<double> radii;
-        for (const SignatureShapes::Disc& d : s.glow) radii.push_back(d.radius);
-        paint_stacked_discs(p, s.centre, radii, s.color, opacity * s.glow.front().opacity);
+    p.setOpacity(opacity);
+    p.drawImage(box.topLeft(), _image);
+    p.restore();
+}
+
+void DotSprites::paint(QPainter& p, const QPointF& centre, double radius, const QColor& color) {
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || radius <= 0.0 || radius > 16.0) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(centre, radius, radius);
+        p.restore();
+        return;
     }
+    if (color.rgba() != _color) {
+        _color = color.rgba();
+        _sprites.clear();
+    }
+    // The dot's place to a quarter pixel, its radius to an eighth.
+    const QPointF device = t.map(centre);
+    const QPoint cell(int(std::floor(device.x())), int(std::floor(device.y())));
+    const int qx = int(std::lround((device.x() - cell.x()) * 4));
+    const int qy = int(std::lround((device.y() - cell.y()) * 4));
+    const int qr = int(std::lround(radius * 8));
+    const int half = (qr + 7) / 8 + 2;
+    QImage& sprite = _sprites[(qr * 5 + qx) * 5 + qy];
+    if (sprite.isNull()) {
+        sprite = QImage(2 * half + 2, 2 * half + 2, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter sp(&sprite);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.setPen(Qt::NoPen);
+        sp.setBrush(color);
+        sp.drawEllipse(QPointF(half + qx / 4.0, half + qy / 4.0), qr / 8.0, qr / 8.0);
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(cell - QPoint(half, half), sprite);
+    p.restore();
+}
+
+namespace {
+
+QRectF stroke_bounds(const SignatureShapes::Stroke& st) {
+    return st.points.boundingRect().adjusted(-st.width, -st.width, st.width, st.width);
+}
+
+void draw_stroke(QPainter& p, const QColor& color, const SignatureShapes::Stroke& st,
+                 double opacity) {
+    p.setPen(QPen(color, st.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    for (const SignatureShapes::Stroke& st : s.strokes) {
-        QPen pen(s.color, st.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        p.setPen(pen);
-        p.setOpacity(opacity * st.opacity);
-        if (st.closed) {
-            p.drawPolygon(st.points);
-        } else {
-            p.drawPolyline(st.points);
-        }
+    p.setOpacity(opacity * st.opacity);
+    if (st.closed) {
+        p.drawPolygon(st.points);
+    } else {
+        p.drawPolyline(st.points);
     }
+}
+
+void draw_dots(QPainter& p, const SignatureShapes& s, double opacity) {
     p.setPen(Qt::NoPen);
     p.setBrush(s.color);
     for (const SignatureShapes::Disc& d : s.dots) {
         p.setOpacity(opacity * d.opacity);
         p.drawEllipse(d.centre, d.radius, d.radius);
     }
+}
+
+}  // namespace
+
+void paint_signature(QPainter& p, const SignatureShapes& s, double opacity,
+                     SignatureLayers* layers) {
+    if (s.empty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    std::vector<double> radii;
+    for (const SignatureShapes::Disc& d : s.glow) radii.push_back(d.radius);
+    const double glow = opacity * s.glow.front().opacity;
+    if (!layers) {
+        paint_stacked_discs(p, s.centre, radii, s.color, glow);
+        for (const SignatureShapes::Stroke& st : s.strokes) draw_stroke(p, s.color, st, opacity);
+        draw_dots(p, s, opacity);
+    } else {
+        // The still shapes come from pictures; the glow's at full pulse.
+        const QRect area = p.window();
+        const double full = 0.035;
+        const double outer = *std::max_element(radii.begin(), radii.end());
+        layers->glow.paint(p, QRectF(s.centre - QPointF(outer, outer), QSizeF(2 * outer, 2 * outer)),
+                           area, {double(s.color.rgba()), s.centre.x(), s.centre.y(), outer},
+                           glow / full, [&](QPainter& q) {
+                               paint_stacked_discs(q, s.centre, radii, s.color, full);
+                           });
+        size_t run = 0;
+        for (size_t i = 0; i < s.strokes.size();) {
+            size_t end = i + 1;
+            while (end < s.strokes.size() && s.strokes[end].turning == s.strokes[i].turning) ++end;
+            const bool last = end == s.strokes.size();
+            if (s.strokes[i].turning) {
+                for (size_t k = i; k < end; ++k) draw_stroke(p, s.color, s.strokes[k], opacity);
+                if (last) draw_dots(p, s, opacity);
+            } else {
+                if (layers->still.size() <= run) layers->still.resize(run + 1);
+                QRectF bounds;
+                HeldLayer::Key key{double(s.color.rgba()), opacity};
+                for (size_t k = i; k < end; ++k) {
+                    const SignatureShapes::Stroke& st = s.strokes[k];
+                    bounds |= stroke_bounds(st);
+                    key.insert(key.end(), {st.width, st.opacity, double(st.closed)});
+                    for (const QPointF& pt : st.points) key.insert(key.end(), {pt.x(), pt.y()});
+                }
+                if (last) {
+                    for (const SignatureShapes::Disc& d : s.dots) {
+                        bounds |= QRectF(d.centre - QPointF(d.radius, d.radius),
+                                         QSizeF(2 * d.radius, 2 * d.radius));
+                        key.insert(key.end(), {d.centre.x(), d.centre.y(), d.radius, d.opacity});
+                    }
+                }
+                layers->still[run++].paint(p, bounds, area, std::move(key), 1.0, [&](QPainter& q) {
+                    for (size_t k = i; k < end; ++k) draw_stroke(q, s.color, s.strokes[k], opacity);
+                    if (last) draw_dots(q, s, opacity);
+                });
+            }
+            i = end;
+        }
+        if (s.strokes.empty()) draw_dots(p, s, opacity);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.color);
     for (const SignatureShapes::Spark& sp : s.sparks) {
         p.setOpacity(opacity * sp.opacity);
-        if (sp.round) {
+        if (sp.round && layers) {
+            layers->sparks.paint(p, sp.rect.center(), sp.rect.width() / 2, s.color);
+        } else if (sp.round) {
             p.drawEllipse(sp.rect);
         } else {
             p.drawRect(sp.rect);
@@ -218,7 +351,7 @@ void SummonSignature::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paint_signature(p, signature_shapes(_hero_id, size(), _t, v.motion(), v.flashes(),
                                         v.particles()),
-                    _opacity);
+                    _opacity, &_layers);
 }
 
 }  // namespace ardanel

@@ -3,13 +3,17 @@
 // symbol of the hero's own and drifting sparks. Heroes without a signature draw nothing.
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <vector>
+
+class QPainter;
 
 namespace ardanel {
 
@@ -28,6 +32,7 @@ struct SignatureShapes {
         double width = 1;
         double opacity = 0;
         bool closed = false;
+        bool turning = false;  // moves with the emblem clock
     };
     struct Spark {
         QRectF rect;  // a dot when `round`, else a small rectangle
@@ -48,6 +53,40 @@ struct SignatureShapes {
 // The emblem of hero `id` in an area of `size` at emblem time t, under the three switches.
 SignatureShapes signature_shapes(const QString& id, QSizeF size, double t, bool motion,
                                  bool flashes, bool particles);
+
+// Shapes that hold still from frame to frame, painted once into a picture and then blitted at a
+// whole pixel while their key stays the same. While the key changes every frame, or under a
+// painter that scales, the shapes are painted directly.
+class HeldLayer {
+  public:
+    using Key = std::vector<double>;
+    // `bounds`: where the shapes paint, clipped to `area`; `draw` paints them with the painter
+    // it gets; the picture is blitted at `opacity`.
+    void paint(QPainter& painter, const QRectF& bounds, const QRect& area, Key key,
+               double opacity, const std::function<void(QPainter&)>& draw);
+
+  private:
+    Key _key;
+    QImage _image;
+};
+
+// Small antialiased dots of one colour, as pictures made once per radius (to 1/8 pixel) and
+// position within a pixel (to 1/4 pixel), blitted at whole pixels.
+class DotSprites {
+  public:
+    void paint(QPainter& painter, const QPointF& centre, double radius, const QColor& color);
+
+  private:
+    QRgb _color = 0;
+    std::map<int, QImage> _sprites;
+};
+
+// What the emblem keeps between frames: its still shapes as pictures.
+struct SignatureLayers {
+    HeldLayer glow;
+    std::vector<HeldLayer> still;
+    DotSprites sparks;
+};
 
 class SummonSignature : public QWidget {
     Q_OBJECT
@@ -79,6 +118,7 @@ class SummonSignature : public QWidget {
     int _redraws = 0;
     double _opacity = 1.0;
     Ticker* _ticker = nullptr;
+    SignatureLayers _layers;
 };
 
 // Paints concentric discs of one colour, each at opacity `alpha`, in one pass: a radial gradient
@@ -86,7 +126,10 @@ class SummonSignature : public QWidget {
 void paint_stacked_discs(QPainter& painter, QPointF centre, std::vector<double> radii,
                          const QColor& color, double alpha);
 
-// Paints shapes with `painter` at an extra opacity.
-void paint_signature(class QPainter& painter, const SignatureShapes& shapes, double opacity = 1.0);
+// Paints shapes with `painter` at an extra opacity; with `layers`, the still shapes come from
+// pictures kept there. The glow's picture is made at full pulse and blitted at the pulse: the
+// stacked discs' opacities scale almost linearly at these low opacities (within 1/255).
+void paint_signature(class QPainter& painter, const SignatureShapes& shapes, double opacity = 1.0,
+                     SignatureLayers* layers = nullptr);
 
 }  // namespace ardanel

@@ -7,10 +7,12 @@
 
 #include <QPainter>
 #include <QTest>
+#include <functional>
 
 #include "engine/colors.h"
 #include "screens/summon_signature.h"
 #include "ui/shell_fixture.h"
+#include "ui/ui_kit.h"
 #include "ui/visuals.h"
 
 namespace ardanel {
@@ -376,6 +378,98 @@ TEST(SummonSignatureTest, StackedDiscsMatchDiscsPaintedOneByOne) {
         EXPECT_NEAR(a.red(), b.red(), 3) << x << " " << a.red() << "/" << b.red();
         EXPECT_NEAR(a.green(), b.green(), 3) << x;
         EXPECT_NEAR(a.blue(), b.blue(), 3) << x;
+    }
+}
+
+// The largest difference of one channel between two pictures of the same size.
+int largest_difference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            worst = std::max({worst, std::abs(qRed(pa[x]) - qRed(pb[x])),
+                              std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                              std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+        }
+    }
+    return worst;
+}
+
+QImage black_frame(QSize size, const std::function<void(QPainter&)>& paint) {
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::black);
+    QPainter p(&frame);
+    paint(p);
+    return frame;
+}
+
+// Kept pictures are blitted from the second frame of a still drawing on: the frame must match
+// the one painted shape by shape (the emblem's glow within 1/255 of its pulse).
+TEST(SummonSignatureTest, KeptPicturesPaintWhatShapesPaint) {
+    const QSize size(640, 360);
+    for (const char* camp : {"Ombre", "Lumière"}) {
+        for (double charge : {0.0, 0.7}) {
+            const QColor camp_color = UIKit::CAMP_COLORS.at(QString::fromUtf8(camp));
+            auto frame = [&](PortalArt& art) {
+                art.charge = charge;
+                art.halo = 1.0;
+                art.burst = 0.4;
+                return black_frame(size, [&](QPainter& p) {
+                    art.paint(p, size, camp_color, true, false, 0.8);
+                });
+            };
+            PortalArt kept;
+            frame(kept);
+            frame(kept);
+            PortalArt fresh;
+            EXPECT_LE(largest_difference(frame(kept), frame(fresh)), 3) << camp << " " << charge;
+        }
+    }
+    for (const auto& [id, color] : SummonSignature::colors()) {
+        SignatureLayers layers;
+        QImage kept;
+        for (double t : {0.0, 0.4, 0.9}) {
+            kept = black_frame(size, [&](QPainter& p) {
+                paint_signature(p, signature_shapes(id, size, t, true, true, false), 0.9, &layers);
+            });
+        }
+        const QImage direct = black_frame(size, [&](QPainter& p) {
+            paint_signature(p, signature_shapes(id, size, 0.9, true, true, false), 0.9);
+        });
+        EXPECT_LE(largest_difference(kept, direct), 3) << id.toStdString();
+    }
+}
+
+// A dot from a sprite lies within an eighth of a pixel of the dot painted in place: the same
+// light in all, and the same picture up to the edge's shading.
+TEST(SummonSignatureTest, DotSpritesMatchDotsPaintedInPlace) {
+    const QColor color(0xd4, 0xb8, 0xff);
+    DotSprites sprites;
+    const QSize size(40, 40);
+    for (const QPointF at : {QPointF(20, 20), QPointF(20.3, 19.6), QPointF(11.87, 25.12)}) {
+        for (double radius : {2.4, 3.3, 4.0}) {
+            const QImage sprite = black_frame(size, [&](QPainter& p) {
+                p.setOpacity(0.7);
+                sprites.paint(p, at, radius, color);
+            });
+            const QImage placed = black_frame(size, [&](QPainter& p) {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setOpacity(0.7);
+                p.setPen(Qt::NoPen);
+                p.setBrush(color);
+                p.drawEllipse(at, radius, radius);
+            });
+            auto light = [](const QImage& img) {
+                long sum = 0;
+                for (int y = 0; y < img.height(); ++y) {
+                    for (int x = 0; x < img.width(); ++x) sum += qGreen(img.pixel(x, y));
+                }
+                return double(sum);
+            };
+            EXPECT_NEAR(light(sprite), light(placed), 0.06 * light(placed)) << at.x() << " " << radius;
+            EXPECT_LE(largest_difference(sprite, placed), 80) << at.x() << " " << radius;
+        }
     }
 }
 
