@@ -78,10 +78,11 @@ QSize TextLabel::sizeHint() const {
 
 QSize TextLabel::minimumSizeHint() const {
     if (!_text.wrap()) return sizeHint();
-    // A wrapped label may be as narrow as its container wants; its height then follows.
+    // A wrapped label may be as narrow as its container wants; its height then follows. At
+    // its natural width no line wraps, so that height is the natural one: no second layout.
     const QMargins m = contentsMargins();
     const int pad = int(std::ceil(2.0 * _text.padding()));
-    return QSize(pad + m.left() + m.right(), heightForWidth(sizeHint().width()));
+    return QSize(pad + m.left() + m.right(), sizeHint().height());
 }
 
 int TextLabel::heightForWidth(int width) const {

@@ -154,6 +154,35 @@ struct FlowFixture {
     void lay_out(int width) { flow->setGeometry(QRect(0, 0, width, 1000)); }
 };
 
+// The minimum height of a wrapped label is read from its unwrapped layout: it must be the
+// height the label needs at its natural width, whatever its lines, outline and margins.
+TEST(TextLabel, AWrappedLabelsMinimumHeightIsItsHeightAtItsNaturalWidth) {
+    struct Case {
+        QString text;
+        int outline;
+        int margin;
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"Une ligne", 0, 0},
+        {"Des héros, des runes et des étapes plus claires.", 4, 0},
+        {"Première ligne\nseconde ligne, plus longue que la première\n", 3, 5},
+        {"Fin de ligne avec des espaces   ", 0, 2},
+    };
+    for (const Case& c : cases) {
+        for (const int px : {16, 21, 30}) {
+            TextLabel label(c.text);
+            label.setFont(_font(px));
+            label.set_outline(Qt::black, c.outline);
+            label.setContentsMargins(c.margin, c.margin, c.margin, c.margin);
+            label.set_wrap(true);
+            const int natural = label.sizeHint().width();
+            EXPECT_EQ(label.minimumSizeHint().height(), label.heightForWidth(natural))
+                << c.text.toStdString() << " at " << px;
+        }
+    }
+}
+
 TEST(FlowLayout, ItemsGoOntoANewLineWhenTheNextNoLongerFits) {
     FlowFixture f;
     for (int i = 0; i < 5; ++i) f.add(40, 20);
