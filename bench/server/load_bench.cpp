@@ -10,7 +10,6 @@
 // milliseconds here and would slow the driver, not the server.
 
 #include <benchmark/benchmark.h>
-#include <sys/prctl.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,49 +48,6 @@ constexpr int PLAYERS_PER_MANAGER = 4;
 constexpr int GUILDS = 20;
 // The bounded run's players arrive within this many milliseconds.
 constexpr int ARRIVAL_MS = 10000;
-
-// One server program on a port of its own.
-class ServerProgram {
-  public:
-    ServerProgram(const std::filesystem::path& data, const std::string& config_text) {
-        std::filesystem::create_directories(data);
-        const auto config = data / "serveur.cfg";
-        std::ofstream(config) << config_text;
-        _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        _process.setProgram(ARDANEL_SERVER_PROGRAM);
-        _process.setArguments({"--config", QString::fromStdString(config.string()), "--data",
-                               QString::fromStdString(data.string()), "--port", "0"});
-        _process.start();
-        _process.waitForStarted(10000);
-        testing::spin_until(
-            [&] { return _process.canReadLine() || _process.state() == QProcess::NotRunning; },
-            20000);
-        const std::string line = _process.readLine().trimmed().toStdString();
-        const size_t colon = line.rfind(':');
-        if (line.rfind("listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos) {
-            url = "http://127.0.0.1:" + line.substr(colon + 1);
-        }
-    }
-    ~ServerProgram() {
-        _process.terminate();
-        if (!_process.waitForFinished(10000)) _process.kill();
-        _process.waitForFinished(5000);
-    }
-    // The peak resident memory in megabytes.
-    double peak_mb() const {
-        std::ifstream in("/proc/" + std::to_string(_process.processId()) + "/status");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-        }
-        return 0.0;
-    }
-    std::string url;
-
-  private:
-    QProcess _process;
-};
 
 const char* SECURITY =
     "[security]\nhash_cost=minimum\nattempts_per_address=1000000\n"
@@ -437,10 +393,10 @@ void BM_Load(benchmark::State& state) {
             database = "[database]\ndriver=QPSQL\nhost=" + cluster->store_config().host +
                        "\nport=5432\nname=postgres\nuser=postgres\n";
         }
-        std::vector<std::unique_ptr<ServerProgram>> servers;
+        std::vector<std::unique_ptr<testing::ServerProcess>> servers;
         std::vector<std::string> urls;
         for (int n = 0; n < (kind == 2 ? 2 : 1); ++n) {
-            servers.push_back(std::make_unique<ServerProgram>(
+            servers.push_back(std::make_unique<testing::ServerProcess>(
                 dir.path() / ("srv" + std::to_string(n)), std::string(SECURITY) + database));
             if (servers.back()->url.empty()) {
                 state.SkipWithError("the server program did not start");

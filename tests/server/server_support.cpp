@@ -239,6 +239,15 @@ ServerProcess::~ServerProcess() {
     _process.waitForFinished(5000);
 }
 
+double ServerProcess::peak_mb() const {
+    std::ifstream in("/proc/" + std::to_string(_process.processId()) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
 ApiResult Client::call(const std::string& method, const std::string& path,
                        std::optional<Record> body) {
     return QCoro::waitFor(_api->call_api(method, path, std::move(body)));

@@ -93,6 +93,8 @@ class ServerProcess {
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
+    // The program's peak resident memory in megabytes.
+    double peak_mb() const;
     std::string first_line;
     std::string url;
 
