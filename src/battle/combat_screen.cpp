@@ -55,11 +55,12 @@ class Veil : public QWidget {
 
 }  // namespace
 
-CombatScreen::CombatScreen(PlayerData& player, QWidget* parent)
-    : CombatScreen(player, QRandomGenerator::global()->generate64(), parent) {}
+CombatScreen::CombatScreen(PlayerData& player, QWidget* parent, bool adopts_series)
+    : CombatScreen(player, QRandomGenerator::global()->generate64(), parent, adopts_series) {}
 
-CombatScreen::CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent)
-    : BattleScreen(parent), _player(player), _rng(seed) {
+CombatScreen::CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent,
+                           bool adopts_series)
+    : BattleScreen(parent), _player(player), _rng(seed), _adopts_series(adopts_series) {
     InteriorArt::schedule(this, QStringLiteral("team"));
     // The chapter of the next stage to clear.
     _chapter_i = _player.stage_data.chapter_index(static_cast<int>(

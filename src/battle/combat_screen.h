@@ -39,8 +39,13 @@ class CombatScreen : public BattleScreen {
         "décide.");
 
     // seed: the screen's cosmetic generator (phases, offsets, pitch); tests fix it.
-    explicit CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent = nullptr);
-    explicit CombatScreen(PlayerData& player, QWidget* parent = nullptr);
+    // adopts_series: this instance takes up the series the server runs in the background. Only
+    // the main screen's does; the trials dialog's passes false, else it would play series steps
+    // over the trial it shows.
+    explicit CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent = nullptr,
+                          bool adopts_series = true);
+    explicit CombatScreen(PlayerData& player, QWidget* parent = nullptr,
+                          bool adopts_series = true);
     ~CombatScreen() override;
 
     void open_mode(const QString& mode) override;
@@ -67,6 +72,7 @@ class CombatScreen : public BattleScreen {
     BattleReplay* replay() const { return _replay.get(); }
     Button* result_back() const { return _result_back; }
     Rng& rng() { return _rng; }
+    bool adopts_series() const { return _adopts_series; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +95,7 @@ class CombatScreen : public BattleScreen {
 
     PlayerData& _player;
     SeededRng _rng;
+    const bool _adopts_series;
 
     QString _list_mode = QStringLiteral("story");
     QString _mode = QStringLiteral("stage");
