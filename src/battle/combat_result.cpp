@@ -109,6 +109,9 @@ void CombatScreen::_build_result_panel() {
         if (a >= 1.0) _fade->set_active(false);
     });
     _fade->set_active(false);
+
+    // The series' work of every frame runs while the screen is shown.
+    shown_ticker(this, [this](double) { _series_frame(); });
 }
 
 void CombatScreen::_show_result() {
@@ -166,12 +169,14 @@ void CombatScreen::_show_result() {
 }
 
 void CombatScreen::_celebrate(bool win) {
-    // The row is emptied at once: the fight behind it may have ended in the same frame.
-    for (QWidget* w : _heroes_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+    auto* row = static_cast<QHBoxLayout*>(_heroes_row->layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     _heroes_row->setVisible(win);
     const bool motion = Visuals::instance().motion();
     if (win) {
-        auto* row = static_cast<QHBoxLayout*>(_heroes_row->layout());
         row->addStretch(1);
         for (int i = 0; i < _field->player_count(); ++i) {
             BattleActor* a = _field->actor(i);

@@ -1,6 +1,5 @@
 #include "combat_screen.h"
 
-#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -103,7 +102,6 @@ void CombatScreen::_build_list_view() {
         v->addWidget(l);
         return l;
     };
-    v->addWidget(_build_series_select());
     _series_hint = line(QStringLiteral("series_hint"), SERIES_HINT, UIKit::COL_MUTED);
     _last_series = line(QStringLiteral("last_series"), {}, UIKit::COL_MUTED);
     _list_title = line(QStringLiteral("list_title"), {}, UIKit::ACCENT, 30);
@@ -218,7 +216,6 @@ void CombatScreen::_refresh_list() {
         }
         _tabs[i]->setProperty("active", active);
     }
-    _series_select->setVisible(_list_mode == QStringLiteral("story"));
     // The tab's rows are filled by the chapter, tower and arena lists.
     while (_rows->count() > 1) {
         QLayoutItem* item = _rows->takeAt(0);

@@ -14,7 +14,6 @@
 #include "rules/battle_sim.h"
 #include "ui/shell_services.h"
 
-class QComboBox;
 class QScrollArea;
 class QTextEdit;
 class QVBoxLayout;
@@ -161,12 +160,6 @@ class CombatScreen : public BattleScreen {
     // Plays a fight's answer in that mode: _mode, _stage_index, _reward, the enemy caption.
     QCoro::Task<bool> _play_answer(QString mode, int index, Record answer, QString title);
 
-    // The series selector's counts: 1, 3, 5 and the strategy's maximum, those outside 2 ..
-    // maximum (1 apart) and repeats left out.
-    static std::vector<int> series_counts();
-    // The selector, placed in the list view; also starts the series' work of every frame.
-    QWidget* _build_series_select();
-    int _series_count() const;
     // Opens a series of count fights on cleared stage i, then plays it (_busy is set).
     QCoro::Task<void> _start_repeat(int i, int count);
     // The held series, step after step, until it ends, is lost or is stopped.
@@ -175,7 +168,8 @@ class CombatScreen : public BattleScreen {
     QCoro::Task<void> _stop_repeat();
     // Forgets the held series without telling the server.
     void _drop_repeat();
-    // Each frame: the last-series line and the taking up of an automatic series.
+    // Each frame while the screen is shown: the last-series line and the taking up of an
+    // automatic series.
     void _series_frame();
     // A wait of seconds on the frame clock; false when the screen went meanwhile.
     QCoro::Task<bool> _wait(double seconds);
@@ -186,7 +180,6 @@ class CombatScreen : public BattleScreen {
     // Ids stopped or refused in this run: never taken up again, even while the server's state
     // still holds them as automatic.
     std::vector<QString> _repeat_closed;
-    QComboBox* _series_select = nullptr;
     QWidget* _result_frame = nullptr;
     QWidget* _heroes_row = nullptr;
     Button* _result_next = nullptr;

@@ -31,7 +31,6 @@ struct CombatScreenProbe {
         s._start_repeat(i, count);
     }
     static bool busy(const CombatScreen& s) { return s._busy; }
-    static std::vector<int> series_counts() { return CombatScreen::series_counts(); }
 };
 
 namespace testing {

@@ -7,6 +7,7 @@
 #include "battle/combat_fixture.h"
 #include "rules/event_config.h"
 #include "rules/gear_config.h"
+#include "ui/hero_sprite.h"
 
 namespace ardanel {
 namespace {
@@ -265,6 +266,11 @@ TEST(CombatResult, AFirstWinAsksForItsSceneOnceAndAReplayDoesNot) {
     ASSERT_TRUE(s.until_result());
     s.shell.frames(3);
     EXPECT_TRUE(s.scenes.empty());
+    const auto cheering = [&] {
+        return s.find("result_heroes")->findChildren<HeroSprite*>().size();
+    };
+    const auto survivors = cheering();
+    EXPECT_GT(survivors, 0);
 
     CombatScreenProbe::play(*s.screen, QStringLiteral("stage"), stage,
                             fight_answer(BattleWinner::Player, true, FIRST));
@@ -273,6 +279,8 @@ TEST(CombatResult, AFirstWinAsksForItsSceneOnceAndAReplayDoesNot) {
     s.shell.frames(3);
     EXPECT_EQ(s.scenes, std::vector<std::string>{scene});
     EXPECT_TRUE(s.screen->result_shown());
+    // The row holds this fight's survivors only.
+    EXPECT_EQ(cheering(), survivors);
 }
 
 TEST(CombatResult, BackShowsTheListOfTheMode) {

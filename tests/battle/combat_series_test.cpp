@@ -4,10 +4,7 @@
 // answers of the wrong shape.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-
 #include "battle/combat_fixture.h"
-#include "rules/strategy_config.h"
 #include "support/scoped_env.h"
 
 namespace ardanel {
@@ -332,21 +329,9 @@ TEST(CombatSeries, AnswersOfTheWrongShape) {
     }
 }
 
-TEST(CombatSeries, SelectorCountsAndTheLastSeriesLine) {
-    const std::vector<int> counts = CombatScreenProbe::series_counts();
-    const int most = static_cast<int>(get_int(StrategyConfig::config(), "repeat_max"));
-    std::vector<int> want = {1, 3, 5};
-    if (most > 5) want.push_back(most);
-    EXPECT_EQ(counts, want);
+TEST(CombatSeries, TheLastSeriesLine) {
     Series s;
-    auto* select = s.find<QComboBox>("series_select");
-    ASSERT_EQ(select->count(), static_cast<int>(want.size()));
-    EXPECT_EQ(select->itemText(0), QStringLiteral("Un combat"));
-    EXPECT_EQ(select->itemText(1),
-              QStringLiteral("Série de 3 combats · étape réussie, sans renfort"));
-    EXPECT_TRUE(s.shown("series_select"));
     s.click("tab_tower");
-    EXPECT_FALSE(s.shown("series_select"));
     EXPECT_EQ(s.text("last_series"), QString());
     s.player().battle_repeat_last = {{"repeat", {{"done", 2}, {"total", 5}}}};
     s.shell.frames(1);
