@@ -336,11 +336,22 @@ void CombatScreen::_on_next() {
     const int next = _next_index();
     _stop_repeat();
     if (next < 0) return;
+    if (_mode == QStringLiteral("tower")) {
+        _start_tower(next);
+    } else {
+        _start_battle(next);
+    }
 }
 
 void CombatScreen::_on_retry() {
     _stop_repeat();
-    if (_mode == QStringLiteral("arena")) _show_list();
+    if (_mode == QStringLiteral("arena")) {
+        _show_list();
+    } else if (_mode == QStringLiteral("tower")) {
+        _start_tower(_stage_index);
+    } else {
+        _start_battle(_stage_index);
+    }
 }
 
 void CombatScreen::_on_back() {

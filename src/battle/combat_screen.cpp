@@ -95,6 +95,7 @@ void CombatScreen::_build_list_view() {
         tabs->addWidget(_tabs[i], 1);
     }
     v->addLayout(tabs);
+    _build_story_controls(v);
     const auto line = [&](const QString& name, const QString& text, const QColor& color,
                           int size = 16) {
         TextLabel* l = UIKit::label(text, size, color, true);
@@ -219,7 +220,10 @@ void CombatScreen::_refresh_list() {
     // The tab's rows are filled by the chapter, tower and arena lists.
     while (_rows->count() > 1) {
         QLayoutItem* item = _rows->takeAt(0);
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     QString title;
@@ -235,8 +239,18 @@ void CombatScreen::_refresh_list() {
         }
     }
     _list_title->set_text(title);
-    _power_line->set_text(
-        QStringLiteral("Puissance de ton équipe : %1").arg(UIKit::fmt(_player.team_power())));
+    _info_line->hide();
+    _refresh_story_controls();
+    const int64_t power = _selected_team_power();
+    _power_line->set_text(QStringLiteral("Puissance de ton équipe : %1%2")
+                              .arg(UIKit::fmt(power))
+                              .arg(_support_counted() ? QStringLiteral(" · renfort inclus")
+                                                      : QString()));
+    if (_list_mode == QStringLiteral("tower")) {
+        _refresh_tower(power);
+    } else if (_list_mode == QStringLiteral("story")) {
+        _refresh_story(power);
+    }
 }
 
 void CombatScreen::_show_list() {

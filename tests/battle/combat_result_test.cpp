@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "battle/combat_fixture.h"
+#include "battle/combat_result_fixture.h"
 #include "rules/event_config.h"
 #include "rules/gear_config.h"
 #include "ui/hero_sprite.h"
@@ -12,8 +12,8 @@
 namespace ardanel {
 namespace {
 
-using testing::CombatFixture;
 using testing::fight_answer;
+using testing::PanelFixture;
 
 const Record FIRST = {{"first", true}, {"gems", 20}, {"gold", 1200}, {"potions", 6}};
 const Record REPLAY = {
@@ -221,7 +221,7 @@ TEST(CombatResult, PanelPerModeAndOutcome) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CombatFixture s(true);
+        PanelFixture s(true);
         // One stage and one floor cleared; the keys as the server counts them.
         s.player().apply_state(
             Record{{"stages_cleared", 1}, {"tower", {{"best", 1}}}, {"tower_keys_left", row.keys}});
@@ -255,7 +255,7 @@ TEST(CombatResult, PanelPerModeAndOutcome) {
 }
 
 TEST(CombatResult, AFirstWinAsksForItsSceneOnceAndAReplayDoesNot) {
-    CombatFixture s;
+    PanelFixture s;
     const int stage = 9;  // the chapter's last stage has a scene after its first win
     const std::string scene = s.player().story_trigger("after_first_win", stage);
     ASSERT_FALSE(scene.empty());
@@ -277,14 +277,14 @@ TEST(CombatResult, AFirstWinAsksForItsSceneOnceAndAReplayDoesNot) {
     s.click("skip_button");
     ASSERT_TRUE(s.until_result());
     s.shell.frames(3);
-    EXPECT_EQ(s.scenes, std::vector<std::string>{scene});
+    EXPECT_EQ(s.scenes, std::vector<QString>{QString::fromStdString(scene)});
     EXPECT_TRUE(s.screen->result_shown());
     // The row holds this fight's survivors only.
     EXPECT_EQ(cheering(), survivors);
 }
 
 TEST(CombatResult, BackShowsTheListOfTheMode) {
-    CombatFixture s;
+    PanelFixture s;
     CombatScreenProbe::play(*s.screen, QStringLiteral("tower"), 1,
                             fight_answer(BattleWinner::Enemy, false, Record::object()));
     s.click("skip_button");
@@ -308,7 +308,7 @@ TEST(CombatResult, Screenshots) {
     };
     for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
         for (const Shot& shot : shots) {
-            CombatFixture s(true, size);
+            PanelFixture s(true, size);
             s.player().apply_state(
                 Record{{"stages_cleared", 1}, {"tower", {{"best", 1}}}, {"tower_keys_left", 3}});
             CombatScreenProbe::play(*s.screen, QString::fromLatin1(shot.mode), 1,

@@ -4,20 +4,20 @@
 // answers of the wrong shape.
 #include <gtest/gtest.h>
 
-#include "battle/combat_fixture.h"
+#include "battle/combat_result_fixture.h"
 #include "support/scoped_env.h"
 
 namespace ardanel {
 namespace {
 
-using testing::CombatFixture;
 using testing::fight_answer;
+using testing::PanelFixture;
 
 const Record REWARD = {{"first", false}, {"gold", 90}, {"potions", 3}};
 
-struct Series : CombatFixture {
+struct Series : PanelFixture {
     explicit Series(bool adopts = true, QSize size = {1280, 720})
-        : CombatFixture(true, size, adopts) {
+        : PanelFixture(true, size, adopts) {
         shell.session.api->save_session("jeton");
         shell.session.api->set_timeout_ms(60);
         player().apply_state(Record{{"stages_cleared", 3}});
