@@ -41,25 +41,13 @@ QVBoxLayout* column(QWidget* layer) {
     return v;
 }
 
-// The dimmed veil under the result panel.
-class Veil : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 178));
-    }
-};
-
 }  // namespace
 
-CombatScreen::CombatScreen(PlayerData& player, QWidget* parent)
-    : CombatScreen(player, QRandomGenerator::global()->generate64(), parent) {}
+CombatScreen::CombatScreen(PlayerData& player, QWidget* parent, bool adopts_series)
+    : CombatScreen(player, QRandomGenerator::global()->generate64(), parent, adopts_series) {}
 
-CombatScreen::CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent)
-    : BattleScreen(parent), _player(player), _rng(seed) {
+CombatScreen::CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent, bool adopts_series)
+    : BattleScreen(parent), _player(player), _rng(seed), _adopts_series(adopts_series) {
     InteriorArt::schedule(this, QStringLiteral("team"));
     // The chapter of the next stage to clear.
     _chapter_i = _player.stage_data.chapter_index(static_cast<int>(
@@ -107,6 +95,7 @@ void CombatScreen::_build_list_view() {
         tabs->addWidget(_tabs[i], 1);
     }
     v->addLayout(tabs);
+    _build_story_controls(v);
     const auto line = [&](const QString& name, const QString& text, const QColor& color,
                           int size = 16) {
         TextLabel* l = UIKit::label(text, size, color, true);
@@ -154,7 +143,8 @@ void CombatScreen::_build_fight_view() {
     _skip_button = UIKit::small_button(QStringLiteral("Passer"), [this] { _replay->skip(); });
     _skip_button->setObjectName(QStringLiteral("skip_button"));
     bar->addWidget(_skip_button);
-    _series_stop = UIKit::small_button(QStringLiteral("Arrêter la série"), [] {});
+    _series_stop =
+        UIKit::small_button(QStringLiteral("Arrêter la série"), [this] { _stop_repeat(); });
     _series_stop->setObjectName(QStringLiteral("series_stop"));
     _series_stop->hide();
     bar->addWidget(_series_stop);
@@ -196,34 +186,6 @@ void CombatScreen::_build_fight_view() {
     });
 }
 
-void CombatScreen::_build_result_panel() {
-    _result_panel = new Veil(this);
-    _result_panel->setObjectName(QStringLiteral("result_panel"));
-    auto* outer = new QVBoxLayout(_result_panel);
-    outer->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
-    outer->addStretch(1);
-    auto* row = new QHBoxLayout();
-    row->addStretch(1);
-    QWidget* panel = UIKit::panel(UIKit::COL_PANEL, UIKit::ACCENT);
-    panel->setMinimumWidth(560);
-    auto* v = new QVBoxLayout(panel);
-    v->setContentsMargins(28, 24, 28, 24);
-    v->setSpacing(SPACING);
-    _result_title = UIKit::label({}, 40, UIKit::ACCENT, false, true);
-    _result_title->setObjectName(QStringLiteral("result_title"));
-    v->addWidget(_result_title);
-    _result_text = UIKit::label({}, 18, UIKit::COL_TEXT, true, true);
-    _result_text->setObjectName(QStringLiteral("result_text"));
-    v->addWidget(_result_text);
-    _result_back = UIKit::small_button(DEFAULT_EXTERNAL_BACK, [this] { _on_back(); });
-    _result_back->setObjectName(QStringLiteral("result_back"));
-    v->addWidget(_result_back);
-    row->addWidget(panel);
-    row->addStretch(1);
-    outer->addLayout(row);
-    outer->addStretch(1);
-}
-
 void CombatScreen::resizeEvent(QResizeEvent* event) {
     BattleScreen::resizeEvent(event);
     for (QWidget* layer : {_list_view, _fight_view, _result_panel}) layer->setGeometry(rect());
@@ -258,7 +220,10 @@ void CombatScreen::_refresh_list() {
     // The tab's rows are filled by the chapter, tower and arena lists.
     while (_rows->count() > 1) {
         QLayoutItem* item = _rows->takeAt(0);
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     QString title;
@@ -274,11 +239,22 @@ void CombatScreen::_refresh_list() {
         }
     }
     _list_title->set_text(title);
-    _power_line->set_text(
-        QStringLiteral("Puissance de ton équipe : %1").arg(UIKit::fmt(_player.team_power())));
+    _info_line->hide();
+    _refresh_story_controls();
+    const int64_t power = _selected_team_power();
+    _power_line->set_text(QStringLiteral("Puissance de ton équipe : %1%2")
+                              .arg(UIKit::fmt(power))
+                              .arg(_support_counted() ? QStringLiteral(" · renfort inclus")
+                                                      : QString()));
+    if (_list_mode == QStringLiteral("tower")) {
+        _refresh_tower(power);
+    } else if (_list_mode == QStringLiteral("story")) {
+        _refresh_story(power);
+    }
 }
 
 void CombatScreen::_show_list() {
+    _stop_repeat();
     _list_view->show();
     _fight_view->hide();
     _result_panel->hide();
@@ -332,7 +308,7 @@ bool CombatScreen::_page_hidden() const {
     return hidden.is_boolean() && hidden.get<bool>();
 }
 
-QCoro::Task<void> CombatScreen::_play(BattleResult result, QString title) {
+QCoro::Task<bool> CombatScreen::_play(BattleResult result, QString title) {
     QPointer<CombatScreen> self(this);
     _title = title;
     _show_title();
@@ -343,7 +319,7 @@ QCoro::Task<void> CombatScreen::_play(BattleResult result, QString title) {
     _result_panel->hide();
     _fight_view->show();
     Q_EMIT in_battle_changed(true);
-    if (!self) co_return;
+    if (!self) co_return false;
 
     // The ground rings: the player's camp on the left, the other camp (or the enemies' red)
     // on the right.
@@ -366,56 +342,14 @@ QCoro::Task<void> CombatScreen::_play(BattleResult result, QString title) {
 
     _result = result;
     const bool played = co_await _replay->play(std::move(result), hidden);
-    if (!self || !played) co_return;
+    if (!self || !played) co_return false;
     _show_result();
+    co_return true;
 }
 
 void CombatScreen::_cycle_speed() {
     _replay->cycle_speed();
     _speed_button->setText(QStringLiteral("Vitesse x%1").arg(static_cast<int>(_replay->speed())));
-}
-
-void CombatScreen::_show_result() {
-    const bool win = _result.winner == BattleWinner::Player;
-    if (win) {
-        for (int i = 0; i < _field->player_count(); ++i) {
-            BattleActor* a = _field->actor(i);
-            if (a && !a->dead) a->celebrate();
-        }
-    }
-    QString title = win ? (_result.power_guaranteed ? QStringLiteral("Victoire · seuil atteint !")
-                                                    : QStringLiteral("Victoire !"))
-                        : QStringLiteral("Défaite");
-    QColor color = win ? UIKit::ACCENT : UIKit::COL_BAD;
-    Audio::instance().sfx(win ? QStringLiteral("victoire") : QStringLiteral("defaite"));
-    QString text;
-    if (_mode == QStringLiteral("external")) {
-        _result_back->setText(external_back.isEmpty() ? DEFAULT_EXTERNAL_BACK : external_back);
-        if (!_external_result_title.isEmpty()) {
-            title = _external_result_title;
-            color = UIKit::ACCENT;
-            text = _external_text;
-        } else {
-            text = (win ? QStringLiteral("Gagné en %1 tours.").arg(_result.rounds)
-                        : QStringLiteral("Ton équipe n'a pas réussi cette fois.")) +
-                   QStringLiteral("\n\n") + _external_text;
-        }
-    } else {
-        _result_back->setText(_mode == QStringLiteral("tower")
-                                  ? QStringLiteral("Retour à la Tour")
-                                  : QStringLiteral("Retour aux étapes"));
-    }
-    _result_title->set_text(title);
-    _result_title->set_color(color);
-    _result_text->set_text(text);
-    _result_panel->show();
-    _result_panel->raise();
-}
-
-void CombatScreen::_on_back() {
-    const bool external = _mode == QStringLiteral("external");
-    _show_list();
-    if (external) Q_EMIT external_finished();
 }
 
 void install_combat_screen() {

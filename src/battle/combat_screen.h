@@ -6,13 +6,16 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "core/record.h"
 #include "core/rng.h"
 #include "rules/battle_sim.h"
 #include "ui/shell_services.h"
 
+class QComboBox;
 class QScrollArea;
 class QTextEdit;
 class QVBoxLayout;
@@ -25,6 +28,7 @@ class FightView;
 class PlayerData;
 class StageData;
 class TextLabel;
+class Ticker;
 
 class CombatScreen : public BattleScreen {
     Q_OBJECT
@@ -39,8 +43,12 @@ class CombatScreen : public BattleScreen {
         "décide.");
 
     // seed: the screen's cosmetic generator (phases, offsets, pitch); tests fix it.
-    explicit CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent = nullptr);
-    explicit CombatScreen(PlayerData& player, QWidget* parent = nullptr);
+    // adopts_series: this instance takes up the series the server runs in the background. Only
+    // the main screen's does; the trials dialog's passes false, else it would play series steps
+    // over the trial it shows.
+    explicit CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent = nullptr,
+                          bool adopts_series = true);
+    explicit CombatScreen(PlayerData& player, QWidget* parent = nullptr, bool adopts_series = true);
     ~CombatScreen() override;
 
     void open_mode(const QString& mode) override;
@@ -66,7 +74,12 @@ class CombatScreen : public BattleScreen {
     FightView* field() const { return _field; }
     BattleReplay* replay() const { return _replay.get(); }
     Button* result_back() const { return _result_back; }
+    // The series being played: its id (empty when none) and the fights done and asked.
+    const QString& repeat_id() const { return _repeat_id; }
+    int repeat_step() const { return _repeat_step; }
+    int repeat_total() const { return _repeat_total; }
     Rng& rng() { return _rng; }
+    bool adopts_series() const { return _adopts_series; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -81,14 +94,16 @@ class CombatScreen : public BattleScreen {
     void _cycle_speed();
     void _on_back();
     void _show_result();
-    // A playback of that battle with that fight title, once _mode and its texts are set.
-    QCoro::Task<void> _play(BattleResult result, QString title);
+    // A playback of that battle with that fight title, once _mode and its texts are set; false
+    // when it was abandoned for a newer one or the screen went.
+    QCoro::Task<bool> _play(BattleResult result, QString title);
     bool _page_hidden() const;
     // The fight title, cut with an ellipsis to the fight view's width.
     void _show_title();
 
     PlayerData& _player;
     SeededRng _rng;
+    const bool _adopts_series;
 
     QString _list_mode = QStringLiteral("story");
     QString _mode = QStringLiteral("stage");
@@ -127,6 +142,95 @@ class CombatScreen : public BattleScreen {
     TextLabel* _result_title = nullptr;
     TextLabel* _result_text = nullptr;
     Button* _result_back = nullptr;
+
+    // ---- The result panel's follow-ups and the repeat series (combat_result.cpp,
+    // combat_series.cpp).
+    friend struct CombatScreenProbe;
+    static constexpr double SERIES_GAP = 2.0;    // seconds from a step's result to the next
+    static constexpr double SERIES_RETRY = 5.0;  // seconds before an unanswered step is asked again
+    // The panel's text and buttons for each kind of fight.
+    QString _result_stage(bool win);
+    QString _result_tower(bool win);
+    QString _result_external(bool win, QString& title, QColor& color);
+    QString _result_arena(bool win);
+    QString _event_points(const Record& reward);
+    void _celebrate(bool win);
+    // The next stage or floor after a win, -1 when none.
+    int _next_index() const;
+    void _on_next();
+    void _on_retry();
+    // Plays a fight's answer in that mode: _mode, _stage_index, _reward, the enemy caption.
+    QCoro::Task<bool> _play_answer(QString mode, int index, Record answer, QString title);
+
+    // Opens a series of count fights on cleared stage i, then plays it (_busy is set).
+    QCoro::Task<void> _start_repeat(int i, int count);
+    // The held series, step after step, until it ends, is lost or is stopped.
+    QCoro::Task<void> _run_series();
+    // Forgets the held series and tells the server (none when no id was held).
+    QCoro::Task<void> _stop_repeat();
+    // Forgets the held series without telling the server.
+    void _drop_repeat();
+    // Each frame while the screen is shown: the last-series line and the taking up of an
+    // automatic series.
+    void _series_frame();
+    // A wait of seconds on the frame clock; false when the screen went meanwhile.
+    QCoro::Task<bool> _wait(double seconds);
+
+    QString _repeat_id;
+    int _repeat_step = 0, _repeat_total = 0, _repeat_left = 0;
+    bool _repeat_stopping = false;
+    // Ids stopped or refused in this run: never taken up again, even while the server's state
+    // still holds them as automatic.
+    std::vector<QString> _repeat_closed;
+    QWidget* _result_frame = nullptr;
+    QWidget* _heroes_row = nullptr;
+    Button* _result_next = nullptr;
+    Button* _result_retry = nullptr;
+    Button* _result_series_stop = nullptr;
+    Ticker* _fade = nullptr;
+    double _fade_t = 0.0;
+
+    // ---- The story and tower tabs (combat_story_tab.cpp, combat_tower_tab.cpp) ----
+  public:
+    // The fill of a locked stage or floor.
+    static QColor locked_veil();
+    // "Défis 1/3 · +20 gemmes par défi, une seule fois": the challenges met on a stage over
+    // those of the configuration, with the gems each pays (a range when they differ).
+    static QString challenge_header(int done, const Record& challenges);
+    // The loot rarities of a floor: "★3/★4/★5", those of weight above 0.
+    static QString tower_loot(int64_t floor_n);
+    int chapter_shown() const { return _chapter_i; }
+    int map_stage() const { return _map_stage; }
+    qint64 support_user() const { return _support_user; }
+    // The count of the series selector: 1 for a single fight.
+    int series_count() const;
+
+  private:
+    void _build_story_controls(QVBoxLayout* column);
+    void _refresh_story_controls();
+    void _refresh_story(int64_t shown_power);
+    QWidget* _stage_panel(int i, int64_t shown_power);
+    void _select_map_stage(int index);
+    QCoro::Task<void> _load_supports();
+    // Whether the power shown counts the chosen friend's hero.
+    bool _support_counted() const;
+    int64_t _selected_team_power() const;
+    QCoro::Task<void> _start_battle(int i);
+    void _refresh_tower(int64_t shown_power);
+    QCoro::Task<void> _start_tower(int floor_n);
+
+    int _map_stage = -1;
+    qint64 _support_user = 0;
+    qint64 _support_owner = 0;
+    bool _support_loading = false;
+    std::map<qint64, Record> _support_heroes;  // the hero each offered friend lends
+    QString _support_long;                     // the load's explanation, for one redraw
+    QComboBox* _chapter_select = nullptr;
+    QWidget* _support_row = nullptr;
+    QComboBox* _support_select = nullptr;
+    Button* _support_button = nullptr;
+    TextLabel* _support_info = nullptr;
+    QComboBox* _series_select = nullptr;
 };
 
 // Puts the combat screen in the main screen's factory of "combat".
