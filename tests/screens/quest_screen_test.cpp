@@ -382,6 +382,12 @@ TEST(QuestBoard, TheToolsByModeAndRight) {
     f.click(QStringLiteral("gift_admin"));
     EXPECT_TRUE(f.board->gift_form()->isVisible());
     EXPECT_EQ(f.board->gift_form()->geometry(), f.board->rect());
+    // The test tool is the server's, online.
+    f.board->gift_form()->hide();
+    f.click(QStringLiteral("next_day"));
+    ASSERT_TRUE(f.shell->until([&] { return f.shell->session.server.count("/test") == 1; }));
+    for (const auto& r : f.shell->session.server.requests())
+        if (r.path == "/test") EXPECT_EQ(r.json(), Record({{"action", "next_day"}}));
 }
 
 TEST(QuestBoard, ADoublePressOfTheClaimOfEveryQuestSendsOneRequest) {
