@@ -92,7 +92,9 @@ AfkChest::AfkChest(PlayerData& player, QWidget* parent) : QAbstractButton(parent
     connect(this, &QAbstractButton::clicked, this, &AfkChest::_open_dialog);
 }
 
-AfkDialog* AfkChest::dialog() const { return _dialog.data(); }
+AfkDialog* AfkChest::dialog() const {
+    return _dialog.data();
+}
 
 QSize AfkChest::sizeHint() const {
     return {MIN_WIDTH, MIN_HEIGHT};

@@ -56,8 +56,8 @@ void InteriorArt::Scenery::paintEvent(QPaintEvent*) {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (_shown.isNull() || _shown_key != shown.cacheKey() || _shown.size() != pixels) {
         const QRectF at = UIKit::art_rect(shown.size(), QSizeF(pixels), true);
-        const QImage scaled = shown.scaled(at.size().toSize(), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
+        const QImage scaled =
+            shown.scaled(at.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         _shown = scaled.copy(QRect(-at.topLeft().toPoint(), pixels));
         _shown.setDevicePixelRatio(ratio);
         _shown_key = shown.cacheKey();
