@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     ardanel::start_run_singletons(run);
     ardanel::install_gacha_screen();
     ardanel::install_team_screen();
+    ardanel::install_quest_screen();
     ardanel::install_combat_screen();
     ardanel::install_shop_dialog();
     ardanel::install_shard_shop_dialog();
@@ -77,7 +78,6 @@ int main(int argc, char** argv) {
     ardanel::install_account_dialog();
     ardanel::install_support_dialog();
     ardanel::install_admin_dashboard();
-    ardanel::install_quest_screen();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
