@@ -21,6 +21,7 @@
 #include "net/page_host.h"
 #include "net/user_folder.h"
 #include "screens/gacha_screen.h"
+#include "screens/quest_screen.h"
 #include "screens/team_screen.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     ardanel::start_run_singletons(run);
     ardanel::install_gacha_screen();
     ardanel::install_team_screen();
+    ardanel::install_quest_screen();
     ardanel::install_combat_screen();
     ardanel::install_shop_dialog();
     ardanel::install_shard_shop_dialog();

@@ -48,10 +48,21 @@ void InteriorArt::Scenery::paintEvent(QPaintEvent*) {
     if (_art.isNull()) return;
     QPainter p(this);
     p.setClipRect(rect());
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const Tint dim{0.82, 0.85, 0.92, 1.0};
     const QImage shown = PictureCache::tinted(_art, dim);
-    p.drawImage(UIKit::art_rect(shown.size(), size(), true), shown);
+    // Scaled once per size and kept as the part that shows: a smooth scale of a whole room at
+    // every paint costs a full-page screen most of its frame.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (_shown.isNull() || _shown_key != shown.cacheKey() || _shown.size() != pixels) {
+        const QRectF at = UIKit::art_rect(shown.size(), QSizeF(pixels), true);
+        const QImage scaled =
+            shown.scaled(at.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        _shown = scaled.copy(QRect(-at.topLeft().toPoint(), pixels));
+        _shown.setDevicePixelRatio(ratio);
+        _shown_key = shown.cacheKey();
+    }
+    p.drawImage(QPointF(0, 0), _shown);
     const QColor shade = QColor::fromRgbF(0.025, 0.04, 0.075);
     QLinearGradient g(0, 0, 0, height());
     QColor top = shade, bottom = shade;

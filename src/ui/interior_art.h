@@ -42,6 +42,9 @@ class InteriorArt {
       private:
         void _follow();
         QImage _art;
+        // The tinted room scaled to the scenery's size, and the tinted picture it came from.
+        QImage _shown;
+        qint64 _shown_key = 0;
     };
 
     // Mounts the room scenery of key on page at the end of the current frame, unless the page
