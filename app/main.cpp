@@ -15,6 +15,8 @@
 #include "dialogs/shard_shop_dialog.h"
 #include "dialogs/shop_dialog.h"
 #include "dialogs/support_dialog.h"
+// Chat, friends, mail, profiles, wardrobe and the arena meta.
+#include "dialogs/chat_panel.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     ardanel::install_account_dialog();
     ardanel::install_support_dialog();
     ardanel::install_admin_dashboard();
+    // Chat, friends, mail, profiles, wardrobe and the arena meta.
+    ardanel::install_chat_panel();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
