@@ -17,6 +17,7 @@
 #include "dialogs/support_dialog.h"
 // Chat, friends, mail, profiles, wardrobe and the arena meta.
 #include "dialogs/chat_panel.h"
+#include "dialogs/friends_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     ardanel::install_admin_dashboard();
     // Chat, friends, mail, profiles, wardrobe and the arena meta.
     ardanel::install_chat_panel();
+    ardanel::install_friends_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
