@@ -18,6 +18,7 @@
 // Chat, friends, mail, profiles, wardrobe and the arena meta.
 #include "dialogs/chat_panel.h"
 #include "dialogs/friends_dialog.h"
+#include "dialogs/mailbox_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     // Chat, friends, mail, profiles, wardrobe and the arena meta.
     ardanel::install_chat_panel();
     ardanel::install_friends_dialog();
+    ardanel::install_mailbox_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
