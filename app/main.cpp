@@ -20,6 +20,7 @@
 #include "dialogs/friends_dialog.h"
 #include "dialogs/mailbox_dialog.h"
 #include "dialogs/meta_dialog.h"
+#include "dialogs/profile_dialog.h"
 #include "dialogs/wardrobe_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     ardanel::install_mailbox_dialog();
     ardanel::install_meta_dialog();
     ardanel::install_wardrobe_dialog();
+    ardanel::install_profile_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
