@@ -146,6 +146,8 @@ WardrobeDialog::WardrobeDialog(PlayerData& player, QWidget* parent)
     refresh();
 }
 
+QString WardrobeDialog::title_line_text() const { return _title_line->text(); }
+
 void WardrobeDialog::open() {
     _draft = CosmeticConfig::clean(_player.avatar);
     _slot = "outfit";

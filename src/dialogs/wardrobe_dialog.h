@@ -35,6 +35,7 @@ class WardrobeDialog : public OverlayPage {
     QWidget* room() const { return _room; }
     TextLabel* status() const { return _status; }
     TextLabel* name_line() const { return _name; }
+    QString title_line_text() const;
     // The whole page again, or the slot's grid only.
     void refresh();
     void select(const std::string& slot);

@@ -360,3 +360,28 @@ TEST(ChatPanel, BadMessagesAndFailedPolls) {
 
 }  // namespace
 }  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+TEST(ChatPanel, ReopeningShowsTheKeptLinesThenAsksForNewerOnes) {
+    ChatFixture c;
+    c.answer_poll(_batch(_range(1, 3)));
+    c.panel().open_channel(QStringLiteral("world"));
+    ASSERT_TRUE(c.f.wait_until([&] { return c.blocks().size() == 3; }));
+    c.f.click("close");
+    ScriptedAnswer held = ScriptedAnswer::json(_batch(Record::array()));
+    held.held = true;
+    c.f.session.server.answer("GET", "/chat", held);
+    c.panel().open_channel(QStringLiteral("world"));
+    c.f.frame();
+    // Drawn at once, before the poll answers.
+    EXPECT_EQ(c.blocks().size(), 3);
+    ASSERT_TRUE(c.f.wait_until([&] { return c.polls().size() == 2; }));
+    EXPECT_EQ(c.polls().back(), "/chat?channel=world&after=3");
+    c.f.session.server.release("/chat");
+    ASSERT_TRUE(c.settled());
+}
+
+}  // namespace
+}  // namespace ardanel

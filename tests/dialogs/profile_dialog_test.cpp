@@ -139,3 +139,45 @@ TEST(ProfileDialog, ClosedWhileLoadingDropsTheAnswer) {
 
 }  // namespace
 }  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+// The chat's "Profil" reaches the profile as the main screen wires it.
+TEST(ProfileDialog, OpenedFromTheChat) {
+    ProfileFixture f(true, {{"data/achievements.json", TITLES}});
+    auto* chat = new ChatPanel(f.player(), &f.window);
+    chat->setGeometry(f.window.rect());
+    QObject::connect(&f.player(), &PlayerData::open_profile_requested, f.dialog,
+                     [&f](qint64 id, const Record& fb) {
+                         f.dialog->raise();
+                         f.dialog->open_profile(id, fb);
+                     });
+    f.session.server.answer_json(
+        "GET", "/chat",
+        {{"messages", Record::array({Record{{"id", 1}, {"user", "Lina"}, {"user_id", 7},
+                                            {"camp", "Ombre"}, {"title", "t_bold"}, {"text", "Salut"}}})}});
+    ScriptedAnswer held = ScriptedAnswer::json(_profile());
+    held.held = true;
+    f.session.server.answer("GET", "/profile/7", held);
+    chat->open_channel(QStringLiteral("world"));
+    ASSERT_TRUE(f.wait_until([&] {
+        return chat->list()->findChild<QWidget*>(QStringLiteral("msg_1")) != nullptr;
+    }));
+    Button* profile = chat->list()->findChild<QWidget*>(QStringLiteral("msg_1"))
+                          ->findChild<Button*>(QStringLiteral("profile"));
+    ASSERT_NE(profile, nullptr);
+    QTest::mouseClick(profile, Qt::LeftButton);
+    ASSERT_TRUE(f.wait_until([&] { return f.requests("/profile/7").size() == 1; }));
+    EXPECT_TRUE(f.dialog->isVisible());
+    EXPECT_EQ(_text(f, "pseudo"), QStringLiteral("Lina"));
+    EXPECT_EQ(_text(f, "title"), QStringLiteral("<b>moi</b>"));
+    f.session.server.release("/profile/7");
+    ASSERT_TRUE(f.wait_until([&] { return !f.dialog->busy(); }));
+    EXPECT_EQ(_text(f, "camp"), QStringLiteral("Camp : OMBRE"));
+    f.screenshot("profile_from_chat");
+    delete chat;
+}
+
+}  // namespace
+}  // namespace ardanel

@@ -158,3 +158,36 @@ TEST(WardrobeDialog, ARefusalStopsTheRunAndKeepsTheDraft) {
 
 }  // namespace
 }  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+TEST(WardrobeDialog, ChoosingATitleOffline) {
+    WardrobeFixture f;
+    const std::vector<std::string> all = CosmeticConfig::all_titles();
+    ASSERT_FALSE(all.empty());
+    f.player().titles = Record::array({all.front()});
+    f.player().title.clear();
+    f.dialog->open();
+    f.click("tab_title");
+    EXPECT_EQ(f.dialog->title_line_text(), QStringLiteral("Aucun titre affiché"));
+    QWidget* row = f.dialog->list()->findChild<QWidget*>(QString::fromStdString("title_" + all.front()));
+    ASSERT_NE(row, nullptr);
+    Button* show = row->findChild<Button*>(QStringLiteral("show_title"));
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->text(), QStringLiteral("Afficher"));
+    QTest::mouseClick(show, Qt::LeftButton);
+    f.frame();
+    EXPECT_EQ(f.player().title, all.front());
+    row = f.dialog->list()->findChild<QWidget*>(QString::fromStdString("title_" + all.front()));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->findChild<Button*>(QStringLiteral("show_title"))->text(), QStringLiteral("Affiché"));
+    EXPECT_FALSE(row->findChild<Button*>(QStringLiteral("show_title"))->isEnabled());
+    EXPECT_EQ(f.dialog->title_line_text(),
+              QString::fromStdString(CosmeticConfig::title_name(all.front())));
+    f.click("no_title");
+    EXPECT_TRUE(f.player().title.empty());
+}
+
+}  // namespace
+}  // namespace ardanel
