@@ -220,6 +220,10 @@ QWidget* ChatPanel::_message(const Record& m) {
     QLabel* head = _qlabel(16, Qt::RichText);
     head->setObjectName(QStringLiteral("head"));
     head->setText(_first_row(m));
+    // One line, cut at the block's edge: a wrapping rich label lays its document out again at
+    // every width the list asks about, which is most of the drawing's time.
+    head->setWordWrap(false);
+    head->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     col->addWidget(head);
     QLabel* text = _qlabel(18, Qt::PlainText);
     text->setObjectName(QStringLiteral("text"));
