@@ -27,11 +27,6 @@ namespace {
 
 QString _q(const std::string& text) { return QString::fromStdString(text); }
 
-QColor _faded(QColor c, double alpha) {
-    c.setAlphaF(alpha);
-    return c;
-}
-
 QString _span(const QString& escaped, const QColor& color, const char* size = nullptr) {
     const QString style = size ? QStringLiteral("color:%1; font-size:%2").arg(color.name(), size)
                                : QStringLiteral("color:%1").arg(color.name());
@@ -210,7 +205,7 @@ QString ChatPanel::_first_row(const Record& m) const {
 
 QWidget* ChatPanel::_message(const Record& m) {
     const bool own = get_string(m, "user") == _player.username;
-    StylePanel* block = own ? UIKit::panel(UIKit::accent_panel(), _faded(UIKit::ACCENT, 0.4), 12)
+    StylePanel* block = own ? UIKit::panel(UIKit::accent_panel(), with_alpha(UIKit::ACCENT, 0.4), 12)
                             : UIKit::panel(QColor::fromRgbF(0.05, 0.04, 0.1, 0.85),
                                            Qt::transparent, 12);
     const int64_t id = get_int(m, "id");

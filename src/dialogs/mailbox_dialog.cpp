@@ -18,11 +18,6 @@ namespace {
 
 QString _q(const std::string& text) { return QString::fromStdString(text); }
 
-QColor _faded(QColor c, double alpha) {
-    c.setAlphaF(alpha);
-    return c;
-}
-
 }  // namespace
 
 QString MailboxDialog::gains_text(const Record& mail) { return _q(mail_gains(mail)); }
@@ -46,7 +41,7 @@ MailboxDialog::MailboxDialog(PlayerData& player, QWidget* parent)
                         [this] { _claim(-1); });
     _all->set_state_style(ButtonState::Normal, UIKit::primary_box(12));
     top()->addWidget(_all, 0, Qt::AlignLeft);
-    _recap = UIKit::panel(_faded(UIKit::COL_GOOD, 0.18), _faded(UIKit::COL_GOOD, 0.7), 12);
+    _recap = UIKit::panel(with_alpha(UIKit::COL_GOOD, 0.18), with_alpha(UIKit::COL_GOOD, 0.7), 12);
     _recap->setObjectName(QStringLiteral("recap"));
     auto* recap_col = new QVBoxLayout(_recap);
     _recap_text = UIKit::label({}, 18, UIKit::COL_GOOD, true);

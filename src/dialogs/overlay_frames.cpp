@@ -37,6 +37,11 @@ QString art_or(const std::string& id, const QString& fallback) {
     return it->second ? QString::fromStdString(id) : fallback;
 }
 
+QColor with_alpha(QColor color, double alpha) {
+    color.setAlphaF(alpha);
+    return color;
+}
+
 QScrollArea* vertical_scroll() {
     auto* scroll = new QScrollArea;
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -27,6 +27,9 @@ class TextLabel;
 // allow-list before it gets here.
 QString art_or(const std::string& id, const QString& fallback);
 
+// A colour at another opacity.
+QColor with_alpha(QColor color, double alpha);
+
 // A scroll area of the dialogs: up and down only, frameless, see-through, with a slim bar.
 QScrollArea* vertical_scroll();
 

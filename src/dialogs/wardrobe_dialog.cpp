@@ -26,11 +26,6 @@ namespace {
 
 QString _q(const std::string& text) { return QString::fromStdString(text); }
 
-QColor _faded(QColor c, double alpha) {
-    c.setAlphaF(alpha);
-    return c;
-}
-
 constexpr int ROOM_WIDTH = 290;
 constexpr int ROOM_HEIGHT = 300;
 
@@ -83,7 +78,7 @@ WardrobeDialog::WardrobeDialog(PlayerData& player, QWidget* parent)
     _gems->setObjectName(QStringLiteral("gems"));
     top()->addWidget(_gems, 0, Qt::AlignRight);
 
-    StylePanel* stage = UIKit::panel(UIKit::accent_panel(), _faded(UIKit::ACCENT, 0.4), 14);
+    StylePanel* stage = UIKit::panel(UIKit::accent_panel(), with_alpha(UIKit::ACCENT, 0.4), 14);
     stage->setObjectName(QStringLiteral("stage"));
     InteriorArt::backdrop(stage, QStringLiteral("wardrobe"));
     auto* across = new QHBoxLayout(stage);
@@ -273,7 +268,7 @@ QWidget* WardrobeDialog::_item_card(const Record& piece) {
     auto* card = new Button;
     card->setObjectName(_q("piece_" + id));
     const auto look = chosen ? UIKit::box(UIKit::accent_panel(), 14, UIKit::ACCENT, 4)
-                             : UIKit::box(UIKit::COL_PANEL, 14, _faded(_camp_colour(camp), 0.35), 2);
+                             : UIKit::box(UIKit::COL_PANEL, 14, with_alpha(_camp_colour(camp), 0.35), 2);
     for (ButtonState s : {ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed})
         card->set_state_style(s, look);
     const std::string slot = _slot;

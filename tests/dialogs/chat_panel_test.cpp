@@ -23,10 +23,7 @@ const char* TITLES = R"({"achievements": [], "titles": {
   "t_amp": {"name": "&amp;", "how": "-"}, "t_bold": {"name": "<b>moi</b>", "how": "-"},
   "t_plain": {"name": "Veilleur", "how": "-"}}})";
 
-struct ManualFrames {
-    ManualFrames() { FrameClock::instance().set_manual(true); }
-    ~ManualFrames() { FrameClock::instance().set_manual(false); }
-};
+using testing::ManualFrames;
 
 Record _msg(int64_t id, const std::string& user, const std::string& text, int64_t user_id = 7) {
     return Record{{"id", id}, {"user", user}, {"user_id", user_id}, {"camp", "Ombre"},

@@ -18,10 +18,7 @@ namespace {
 using testing::OverlayFixture;
 using testing::ScriptedAnswer;
 
-struct ManualFrames {
-    ManualFrames() { FrameClock::instance().set_manual(true); }
-    ~ManualFrames() { FrameClock::instance().set_manual(false); }
-};
+using testing::ManualFrames;
 
 constexpr int64_t NOW = 1'767'000'000;  // the fixture's manual clock
 
