@@ -15,6 +15,13 @@
 #include "dialogs/shard_shop_dialog.h"
 #include "dialogs/shop_dialog.h"
 #include "dialogs/support_dialog.h"
+// Chat, friends, mail, profiles, wardrobe and the arena meta.
+#include "dialogs/chat_panel.h"
+#include "dialogs/friends_dialog.h"
+#include "dialogs/mailbox_dialog.h"
+#include "dialogs/meta_dialog.h"
+#include "dialogs/profile_dialog.h"
+#include "dialogs/wardrobe_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -78,6 +85,13 @@ int main(int argc, char** argv) {
     ardanel::install_account_dialog();
     ardanel::install_support_dialog();
     ardanel::install_admin_dashboard();
+    // Chat, friends, mail, profiles, wardrobe and the arena meta.
+    ardanel::install_chat_panel();
+    ardanel::install_friends_dialog();
+    ardanel::install_mailbox_dialog();
+    ardanel::install_meta_dialog();
+    ardanel::install_wardrobe_dialog();
+    ardanel::install_profile_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

@@ -37,6 +37,11 @@ QString art_or(const std::string& id, const QString& fallback) {
     return it->second ? QString::fromStdString(id) : fallback;
 }
 
+QColor with_alpha(QColor color, double alpha) {
+    color.setAlphaF(alpha);
+    return color;
+}
+
 QScrollArea* vertical_scroll() {
     auto* scroll = new QScrollArea;
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,6 +93,9 @@ PageOf<Base>::PageOf(const QString& name, const QString& title, const QString& r
 
     _scroll = vertical_scroll();
     column->addWidget(_scroll, 1);
+    _bottom = new QVBoxLayout;
+    _bottom->setSpacing(6);
+    column->addLayout(_bottom);
     begin_list();
     end_list();
 }
@@ -140,14 +148,16 @@ void PageOf<Base>::mousePressEvent(QMouseEvent* event) {
 
 template class PageOf<Overlay>;
 template class PageOf<EventOverlay>;
+template class PageOf<ChatOverlay>;
 
 // ---- The pop-up -------------------------------------------------------------------------------
 
-OverlayPopup::OverlayPopup(const QString& name, double dim, int min_width, const QString& room,
-                           QWidget* parent)
-    : Overlay(parent) {
-    setObjectName(name);
-    hide();
+template <class Base>
+PopupOf<Base>::PopupOf(const QString& name, double dim, int min_width, const QString& room,
+                       QWidget* parent)
+    : Base(parent) {
+    this->setObjectName(name);
+    this->hide();
     _veil = new ColorRect(QColor::fromRgbF(0, 0, 0, dim), this);
     if (!room.isEmpty()) InteriorArt::schedule(this, room);
     auto* centre = new QVBoxLayout(this);
@@ -179,18 +189,24 @@ void _empty(QLayout* layout) {
 }
 }  // namespace
 
-void OverlayPopup::clear_column() { _empty(_column); }
+template <class Base>
+void PopupOf<Base>::clear_column() { _empty(_column); }
 
-void OverlayPopup::resizeEvent(QResizeEvent* event) {
-    Overlay::resizeEvent(event);
-    _veil->setGeometry(rect());
+template <class Base>
+void PopupOf<Base>::resizeEvent(QResizeEvent* event) {
+    Base::resizeEvent(event);
+    _veil->setGeometry(this->rect());
     _veil->lower();
 }
 
-void OverlayPopup::mousePressEvent(QMouseEvent* event) {
+template <class Base>
+void PopupOf<Base>::mousePressEvent(QMouseEvent* event) {
     // A press beside the panel closes the pop-up; one on the panel stays there.
-    if (!_panel->geometry().contains(event->position().toPoint())) hide();
+    if (!_panel->geometry().contains(event->position().toPoint())) this->hide();
     event->accept();
 }
+
+template class PopupOf<Overlay>;
+template class PopupOf<ProfileOverlay>;
 
 }  // namespace ardanel

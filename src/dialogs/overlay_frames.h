@@ -27,6 +27,9 @@ class TextLabel;
 // allow-list before it gets here.
 QString art_or(const std::string& id, const QString& fallback);
 
+// A colour at another opacity.
+QColor with_alpha(QColor color, double alpha);
+
 // A scroll area of the dialogs: up and down only, frameless, see-through, with a slim bar.
 QScrollArea* vertical_scroll();
 
@@ -47,8 +50,10 @@ class PageOf : public Base {
     Button* close_button() const { return _close; }
 
   protected:
-    // Widgets standing between the header and the list.
+    // Widgets standing between the header and the list, and under the list.
     QVBoxLayout* top() const { return _top; }
+    QVBoxLayout* bottom() const { return _bottom; }
+    QScrollArea* scroll() const { return _scroll; }
     // Starts the list again: the old content goes at the end of the frame (the press being
     // handled may be one of its buttons). Rows are added with add() until end_list().
     void begin_list();
@@ -63,6 +68,7 @@ class PageOf : public Base {
   private:
     ColorRect* _backdrop = nullptr;
     QVBoxLayout* _top = nullptr;
+    QVBoxLayout* _bottom = nullptr;
     TextLabel* _title = nullptr;
     Button* _close = nullptr;
     QScrollArea* _scroll = nullptr;
@@ -72,15 +78,18 @@ class PageOf : public Base {
 
 using OverlayPage = PageOf<Overlay>;
 using EventPage = PageOf<EventOverlay>;
+using ChatPage = PageOf<ChatOverlay>;
 extern template class PageOf<Overlay>;
 extern template class PageOf<EventOverlay>;
+extern template class PageOf<ChatOverlay>;
 
-class OverlayPopup : public Overlay {
-    Q_OBJECT
+// The pop-up over any overlay base (plain, or opened on a player's profile).
+template <class Base>
+class PopupOf : public Base {
   public:
     // dim: the veil's opacity; room: scenery laid over the veil, none when empty.
-    OverlayPopup(const QString& name, double dim, int min_width, const QString& room = {},
-                 QWidget* parent = nullptr);
+    PopupOf(const QString& name, double dim, int min_width, const QString& room = {},
+            QWidget* parent = nullptr);
     StylePanel* panel() const { return _panel; }
 
   protected:
@@ -95,5 +104,10 @@ class OverlayPopup : public Overlay {
     StylePanel* _panel = nullptr;
     QVBoxLayout* _column = nullptr;
 };
+
+using OverlayPopup = PopupOf<Overlay>;
+using ProfilePopup = PopupOf<ProfileOverlay>;
+extern template class PopupOf<Overlay>;
+extern template class PopupOf<ProfileOverlay>;
 
 }  // namespace ardanel
