@@ -19,7 +19,9 @@ struct Series : PanelFixture {
     explicit Series(bool adopts = true, QSize size = {1280, 720})
         : PanelFixture(true, size, adopts) {
         shell.session.api->save_session("jeton");
-        shell.session.api->set_timeout_ms(60);
+        // Answers come from the scripted server in this process: a loaded machine can take
+        // far longer than a real answer would, so only the silent test shortens the wait.
+        shell.session.api->set_timeout_ms(5000);
         player().apply_state(Record{{"stages_cleared", 3}});
         player().logged_in = true;
         server().answer_json("POST", "/battle/repeat/stop", Record::object());
@@ -182,6 +184,7 @@ TEST(CombatSeries, AStepWithoutAnswerIsAskedEveryFiveSecondsUntilTheLogout) {
     Series s;
     testing::ScriptedAnswer silent;
     silent.silent = true;
+    s.shell.session.api->set_timeout_ms(60);
     s.server().answer("POST", "/battle/repeat/next", silent);
     s.server().answer_json("POST", "/auth/logout", Record::object());
     s.running("r5", 3, 5);
