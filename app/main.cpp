@@ -15,6 +15,7 @@
 #include "dialogs/shard_shop_dialog.h"
 #include "dialogs/shop_dialog.h"
 #include "dialogs/support_dialog.h"
+#include "dialogs/trials_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     ardanel::install_account_dialog();
     ardanel::install_support_dialog();
     ardanel::install_admin_dashboard();
+    ardanel::install_trials_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

@@ -19,6 +19,7 @@
 #include "engine/flat_box.h"
 #include "engine/text_label.h"
 #include "net/page_host.h"
+#include "rules/event_config.h"
 #include "rules/gear_config.h"
 #include "state/player_data.h"
 #include "ui/button.h"
@@ -277,6 +278,8 @@ void CombatScreen::_refresh_list() {
     _list_title->set_text(title);
     _power_line->set_text(
         QStringLiteral("Puissance de ton équipe : %1").arg(UIKit::fmt(_player.team_power())));
+    _info_line->set_text({});
+    if (_list_mode == QStringLiteral("arena")) _show_arena();
 }
 
 void CombatScreen::_show_list() {
@@ -298,6 +301,7 @@ void CombatScreen::open_mode(const QString& mode) {
     } else {
         _refresh_list();
     }
+    if (mode == QStringLiteral("arena")) _load_arena();
 }
 
 void CombatScreen::play_external(const QString& title, const Record& battle,
@@ -400,6 +404,16 @@ void CombatScreen::_show_result() {
             text = (win ? QStringLiteral("Gagné en %1 tours.").arg(_result.rounds)
                         : QStringLiteral("Ton équipe n'a pas réussi cette fois.")) +
                    QStringLiteral("\n\n") + _external_text;
+        }
+    } else if (_mode == QStringLiteral("arena")) {
+        _result_back->setText(QStringLiteral("Retour à l'Arène"));
+        QStringList titles;
+        text = arena_result_text(_reward, &titles);
+        for (const QString& name : titles)
+            Q_EMIT _player.notice(QStringLiteral("Nouveau titre : %1 !").arg(name));
+        for (const std::string& unlocked : EventConfig::unlocked_of(_reward)) {
+            Q_EMIT _player.notice(QStringLiteral("Récompense d'événement : %1 !")
+                                      .arg(QString::fromStdString(unlocked)));
         }
     } else {
         _result_back->setText(_mode == QStringLiteral("tower")
