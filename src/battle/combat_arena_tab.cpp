@@ -10,7 +10,6 @@
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
 #include "rules/cosmetic_config.h"
-#include "rules/event_config.h"
 #include "state/player_data.h"
 #include "ui/avatar_sprite.h"
 #include "ui/button.h"
@@ -207,7 +206,16 @@ QString CombatScreen::arena_result_text(const Record& answer, QStringList* new_t
         text += QStringLiteral("\n\nNouveau titre : « %1 »").arg(name);
         if (new_titles) *new_titles << name;
     }
-    return text + QString::fromStdString(EventConfig::reward_text(answer));
+    return text;
+}
+
+QString CombatScreen::_result_arena(bool) {
+    _result_back->setText(QStringLiteral("Retour à l'Arène"));
+    QStringList titles;
+    const QString text = arena_result_text(_reward, &titles);
+    for (const QString& name : titles)
+        Q_EMIT _player.notice(QStringLiteral("Nouveau titre : %1 !").arg(name));
+    return text + _event_points(_reward);
 }
 
 // ---- Loading and actions --------------------------------------------------------------------

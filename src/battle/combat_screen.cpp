@@ -1,5 +1,6 @@
 #include "combat_screen.h"
 
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,7 +20,6 @@
 #include "engine/flat_box.h"
 #include "engine/text_label.h"
 #include "net/page_host.h"
-#include "rules/event_config.h"
 #include "rules/gear_config.h"
 #include "state/player_data.h"
 #include "ui/button.h"
@@ -42,25 +42,12 @@ QVBoxLayout* column(QWidget* layer) {
     return v;
 }
 
-// The dimmed veil under the result panel.
-class Veil : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 178));
-    }
-};
-
 }  // namespace
 
 CombatScreen::CombatScreen(PlayerData& player, QWidget* parent, bool adopts_series)
     : CombatScreen(player, QRandomGenerator::global()->generate64(), parent, adopts_series) {}
 
-CombatScreen::CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent,
-                           bool adopts_series)
+CombatScreen::CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent, bool adopts_series)
     : BattleScreen(parent), _player(player), _rng(seed), _adopts_series(adopts_series) {
     InteriorArt::schedule(this, QStringLiteral("team"));
     // The chapter of the next stage to clear.
@@ -116,6 +103,7 @@ void CombatScreen::_build_list_view() {
         v->addWidget(l);
         return l;
     };
+    v->addWidget(_build_series_select());
     _series_hint = line(QStringLiteral("series_hint"), SERIES_HINT, UIKit::COL_MUTED);
     _last_series = line(QStringLiteral("last_series"), {}, UIKit::COL_MUTED);
     _list_title = line(QStringLiteral("list_title"), {}, UIKit::ACCENT, 30);
@@ -156,7 +144,8 @@ void CombatScreen::_build_fight_view() {
     _skip_button = UIKit::small_button(QStringLiteral("Passer"), [this] { _replay->skip(); });
     _skip_button->setObjectName(QStringLiteral("skip_button"));
     bar->addWidget(_skip_button);
-    _series_stop = UIKit::small_button(QStringLiteral("Arrêter la série"), [] {});
+    _series_stop =
+        UIKit::small_button(QStringLiteral("Arrêter la série"), [this] { _stop_repeat(); });
     _series_stop->setObjectName(QStringLiteral("series_stop"));
     _series_stop->hide();
     bar->addWidget(_series_stop);
@@ -198,34 +187,6 @@ void CombatScreen::_build_fight_view() {
     });
 }
 
-void CombatScreen::_build_result_panel() {
-    _result_panel = new Veil(this);
-    _result_panel->setObjectName(QStringLiteral("result_panel"));
-    auto* outer = new QVBoxLayout(_result_panel);
-    outer->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
-    outer->addStretch(1);
-    auto* row = new QHBoxLayout();
-    row->addStretch(1);
-    QWidget* panel = UIKit::panel(UIKit::COL_PANEL, UIKit::ACCENT);
-    panel->setMinimumWidth(560);
-    auto* v = new QVBoxLayout(panel);
-    v->setContentsMargins(28, 24, 28, 24);
-    v->setSpacing(SPACING);
-    _result_title = UIKit::label({}, 40, UIKit::ACCENT, false, true);
-    _result_title->setObjectName(QStringLiteral("result_title"));
-    v->addWidget(_result_title);
-    _result_text = UIKit::label({}, 18, UIKit::COL_TEXT, true, true);
-    _result_text->setObjectName(QStringLiteral("result_text"));
-    v->addWidget(_result_text);
-    _result_back = UIKit::small_button(DEFAULT_EXTERNAL_BACK, [this] { _on_back(); });
-    _result_back->setObjectName(QStringLiteral("result_back"));
-    v->addWidget(_result_back);
-    row->addWidget(panel);
-    row->addStretch(1);
-    outer->addLayout(row);
-    outer->addStretch(1);
-}
-
 void CombatScreen::resizeEvent(QResizeEvent* event) {
     BattleScreen::resizeEvent(event);
     for (QWidget* layer : {_list_view, _fight_view, _result_panel}) layer->setGeometry(rect());
@@ -257,6 +218,7 @@ void CombatScreen::_refresh_list() {
         }
         _tabs[i]->setProperty("active", active);
     }
+    _series_select->setVisible(_list_mode == QStringLiteral("story"));
     // The tab's rows are filled by the chapter, tower and arena lists.
     while (_rows->count() > 1) {
         QLayoutItem* item = _rows->takeAt(0);
@@ -283,6 +245,7 @@ void CombatScreen::_refresh_list() {
 }
 
 void CombatScreen::_show_list() {
+    _stop_repeat();
     _list_view->show();
     _fight_view->hide();
     _result_panel->hide();
@@ -337,7 +300,7 @@ bool CombatScreen::_page_hidden() const {
     return hidden.is_boolean() && hidden.get<bool>();
 }
 
-QCoro::Task<void> CombatScreen::_play(BattleResult result, QString title) {
+QCoro::Task<bool> CombatScreen::_play(BattleResult result, QString title) {
     QPointer<CombatScreen> self(this);
     _title = title;
     _show_title();
@@ -348,7 +311,7 @@ QCoro::Task<void> CombatScreen::_play(BattleResult result, QString title) {
     _result_panel->hide();
     _fight_view->show();
     Q_EMIT in_battle_changed(true);
-    if (!self) co_return;
+    if (!self) co_return false;
 
     // The ground rings: the player's camp on the left, the other camp (or the enemies' red)
     // on the right.
@@ -371,66 +334,14 @@ QCoro::Task<void> CombatScreen::_play(BattleResult result, QString title) {
 
     _result = result;
     const bool played = co_await _replay->play(std::move(result), hidden);
-    if (!self || !played) co_return;
+    if (!self || !played) co_return false;
     _show_result();
+    co_return true;
 }
 
 void CombatScreen::_cycle_speed() {
     _replay->cycle_speed();
     _speed_button->setText(QStringLiteral("Vitesse x%1").arg(static_cast<int>(_replay->speed())));
-}
-
-void CombatScreen::_show_result() {
-    const bool win = _result.winner == BattleWinner::Player;
-    if (win) {
-        for (int i = 0; i < _field->player_count(); ++i) {
-            BattleActor* a = _field->actor(i);
-            if (a && !a->dead) a->celebrate();
-        }
-    }
-    QString title = win ? (_result.power_guaranteed ? QStringLiteral("Victoire · seuil atteint !")
-                                                    : QStringLiteral("Victoire !"))
-                        : QStringLiteral("Défaite");
-    QColor color = win ? UIKit::ACCENT : UIKit::COL_BAD;
-    Audio::instance().sfx(win ? QStringLiteral("victoire") : QStringLiteral("defaite"));
-    QString text;
-    if (_mode == QStringLiteral("external")) {
-        _result_back->setText(external_back.isEmpty() ? DEFAULT_EXTERNAL_BACK : external_back);
-        if (!_external_result_title.isEmpty()) {
-            title = _external_result_title;
-            color = UIKit::ACCENT;
-            text = _external_text;
-        } else {
-            text = (win ? QStringLiteral("Gagné en %1 tours.").arg(_result.rounds)
-                        : QStringLiteral("Ton équipe n'a pas réussi cette fois.")) +
-                   QStringLiteral("\n\n") + _external_text;
-        }
-    } else if (_mode == QStringLiteral("arena")) {
-        _result_back->setText(QStringLiteral("Retour à l'Arène"));
-        QStringList titles;
-        text = arena_result_text(_reward, &titles);
-        for (const QString& name : titles)
-            Q_EMIT _player.notice(QStringLiteral("Nouveau titre : %1 !").arg(name));
-        for (const std::string& unlocked : EventConfig::unlocked_of(_reward)) {
-            Q_EMIT _player.notice(QStringLiteral("Récompense d'événement : %1 !")
-                                      .arg(QString::fromStdString(unlocked)));
-        }
-    } else {
-        _result_back->setText(_mode == QStringLiteral("tower")
-                                  ? QStringLiteral("Retour à la Tour")
-                                  : QStringLiteral("Retour aux étapes"));
-    }
-    _result_title->set_text(title);
-    _result_title->set_color(color);
-    _result_text->set_text(text);
-    _result_panel->show();
-    _result_panel->raise();
-}
-
-void CombatScreen::_on_back() {
-    const bool external = _mode == QStringLiteral("external");
-    _show_list();
-    if (external) Q_EMIT external_finished();
 }
 
 void install_combat_screen() {

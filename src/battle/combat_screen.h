@@ -8,12 +8,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "core/record.h"
 #include "core/rng.h"
 #include "rules/battle_sim.h"
 #include "ui/shell_services.h"
 
+class QComboBox;
 class QScrollArea;
 class QTextEdit;
 class QVBoxLayout;
@@ -26,6 +28,7 @@ class FightView;
 class PlayerData;
 class StageData;
 class TextLabel;
+class Ticker;
 
 class CombatScreen : public BattleScreen {
     Q_OBJECT
@@ -45,8 +48,7 @@ class CombatScreen : public BattleScreen {
     // over the trial it shows.
     explicit CombatScreen(PlayerData& player, uint64_t seed, QWidget* parent = nullptr,
                           bool adopts_series = true);
-    explicit CombatScreen(PlayerData& player, QWidget* parent = nullptr,
-                          bool adopts_series = true);
+    explicit CombatScreen(PlayerData& player, QWidget* parent = nullptr, bool adopts_series = true);
     ~CombatScreen() override;
 
     void open_mode(const QString& mode) override;
@@ -72,6 +74,10 @@ class CombatScreen : public BattleScreen {
     FightView* field() const { return _field; }
     BattleReplay* replay() const { return _replay.get(); }
     Button* result_back() const { return _result_back; }
+    // The series being played: its id (empty when none) and the fights done and asked.
+    const QString& repeat_id() const { return _repeat_id; }
+    int repeat_step() const { return _repeat_step; }
+    int repeat_total() const { return _repeat_total; }
     Rng& rng() { return _rng; }
     bool adopts_series() const { return _adopts_series; }
 
@@ -88,8 +94,9 @@ class CombatScreen : public BattleScreen {
     void _cycle_speed();
     void _on_back();
     void _show_result();
-    // A playback of that battle with that fight title, once _mode and its texts are set.
-    QCoro::Task<void> _play(BattleResult result, QString title);
+    // A playback of that battle with that fight title, once _mode and its texts are set; false
+    // when it was abandoned for a newer one or the screen went.
+    QCoro::Task<bool> _play(BattleResult result, QString title);
     bool _page_hidden() const;
     // The fight title, cut with an ellipsis to the fight view's width.
     void _show_title();
@@ -136,6 +143,59 @@ class CombatScreen : public BattleScreen {
     TextLabel* _result_text = nullptr;
     Button* _result_back = nullptr;
 
+    // ---- The result panel's follow-ups and the repeat series (combat_result.cpp,
+    // combat_series.cpp).
+    friend struct CombatScreenProbe;
+    static constexpr double SERIES_GAP = 2.0;    // seconds from a step's result to the next
+    static constexpr double SERIES_RETRY = 5.0;  // seconds before an unanswered step is asked again
+    // The panel's text and buttons for each kind of fight.
+    QString _result_stage(bool win);
+    QString _result_tower(bool win);
+    QString _result_external(bool win, QString& title, QColor& color);
+    QString _result_arena(bool win);
+    QString _event_points(const Record& reward);
+    void _celebrate(bool win);
+    // The next stage or floor after a win, -1 when none.
+    int _next_index() const;
+    void _on_next();
+    void _on_retry();
+    // Plays a fight's answer in that mode: _mode, _stage_index, _reward, the enemy caption.
+    QCoro::Task<bool> _play_answer(QString mode, int index, Record answer, QString title);
+
+    // The series selector's counts: 1, 3, 5 and the strategy's maximum, those outside 2 ..
+    // maximum (1 apart) and repeats left out.
+    static std::vector<int> series_counts();
+    // The selector, placed in the list view; also starts the series' work of every frame.
+    QWidget* _build_series_select();
+    int _series_count() const;
+    // Opens a series of count fights on cleared stage i, then plays it (_busy is set).
+    QCoro::Task<void> _start_repeat(int i, int count);
+    // The held series, step after step, until it ends, is lost or is stopped.
+    QCoro::Task<void> _run_series();
+    // Forgets the held series and tells the server (none when no id was held).
+    QCoro::Task<void> _stop_repeat();
+    // Forgets the held series without telling the server.
+    void _drop_repeat();
+    // Each frame: the last-series line and the taking up of an automatic series.
+    void _series_frame();
+    // A wait of seconds on the frame clock; false when the screen went meanwhile.
+    QCoro::Task<bool> _wait(double seconds);
+
+    QString _repeat_id;
+    int _repeat_step = 0, _repeat_total = 0, _repeat_left = 0;
+    bool _repeat_stopping = false;
+    // Ids stopped or refused in this run: never taken up again, even while the server's state
+    // still holds them as automatic.
+    std::vector<QString> _repeat_closed;
+    QComboBox* _series_select = nullptr;
+    QWidget* _result_frame = nullptr;
+    QWidget* _heroes_row = nullptr;
+    Button* _result_next = nullptr;
+    Button* _result_retry = nullptr;
+    Button* _result_series_stop = nullptr;
+    Ticker* _fade = nullptr;
+    double _fade_t = 0.0;
+
     // ---- The arena tab (combat_arena_tab.cpp) ------------------------------------------------
   public:
     // The French date of a day key, "lundi 5 janvier" for "2026-01-05" (the weekday taken from
@@ -151,7 +211,8 @@ class CombatScreen : public BattleScreen {
     static QString arena_pseudo(const Record& player);
     // The name of a title id, the id itself when the catalogue lacks it.
     static QString title_text(const std::string& id);
-    // The result text of an arena answer; new_titles gets the names of the titles it brought.
+    // The result text of an arena answer, event points aside; new_titles gets the names of the
+    // titles it brought.
     static QString arena_result_text(const Record& answer, QStringList* new_titles = nullptr);
     // At most this many ladder rows are drawn (each one builds an animated figure).
     static constexpr size_t LADDER_ROWS = 100;

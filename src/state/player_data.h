@@ -107,6 +107,8 @@ class PlayerData : public QObject, public PlayerState {
     // The HTTP status of the last answer remote received, 0 when none came: a screen tells a
     // refusal from a lost answer by it.
     int last_status() const { return _last_status; }
+    // Whether the link holds a login session.
+    bool has_session() const;
     // Replaces the fields from a server state (a missing key resets its field), then emits
     // `changed`. The second form takes the state's subtrees rather than copying them.
     void apply_state(const Record& s);

@@ -294,6 +294,8 @@ QCoro::Task<void> PlayerData::refresh_remote() {
     co_await remote("GET", "/me");
 }
 
+bool PlayerData::has_session() const { return _api.has_session(); }
+
 bool PlayerData::remote_refresh_due() const {
     return logged_in && _seconds_since_start() - _last_remote_refresh > REMOTE_REFRESH_GAP;
 }

@@ -53,7 +53,12 @@ TEST(ArenaEndToEnd, TwoPlayersAnAttackAndItsResult) {
     ASSERT_TRUE(f.until([&] { return pseudos().contains(QStringLiteral("Mira")); }, 10000))
         << combat->findChild<TextLabel*>(QStringLiteral("info_line"))->text().toStdString();
     const int64_t rating = get_int(combat->pvp(), "rating", -1);
-    f.screenshot("arena_online_1280x720");
+    // The combat screen alone: the welcome scene plays over the main screen meanwhile.
+    const auto shot = [&](const char* name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        combat->grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+    };
+    shot("arena_online_1280x720");
 
     Button* fight = nullptr;
     for (Button* b : combat->findChildren<Button*>(QStringLiteral("arena_fight")))
@@ -70,7 +75,7 @@ TEST(ArenaEndToEnd, TwoPlayersAnAttackAndItsResult) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("Contre Mira.\n\nCote : %1 → ").arg(rating)))
         << text.toStdString();
     EXPECT_EQ(combat->result_back()->text(), QStringLiteral("Retour à l'Arène"));
-    f.screenshot("arena_online_result_1280x720");
+    shot("arena_online_result_1280x720");
     f.click(combat->result_back());
     f.frames(2);
     EXPECT_FALSE(combat->fight_shown());

@@ -118,22 +118,19 @@ TEST(ArenaTexts, TheResultOfAnAttack) {
                   .arg(CombatScreen::title_text("epreuves")));
     EXPECT_EQ(titles,
               QStringList({CombatScreen::title_text("epreuves"), QStringLiteral("titre_inconnu")}));
-    // A loss with no gains, and a answer that lacks everything.
+    // A loss with no gains, and an answer that lacks everything.
     EXPECT_EQ(CombatScreen::arena_result_text(
                   {{"opponent", "Mira"}, {"rating", 980}, {"delta", -20}, {"reward", {}}}),
               QStringLiteral("Contre Mira.\n\nCote : 1000 → 980 (-20)"));
     EXPECT_EQ(CombatScreen::arena_result_text(Record::object()),
               QStringLiteral("Contre ?.\n\nCote : 0 → 0 (+0)"));
-    // Event points follow the rest.
-    const Record points = {
-        {"opponent", "Mira"},
-        {"rating", 1010},
-        {"delta", 10},
-        {"event_points",
-         {{{"points_name", "Flammes"}, {"points", 40}, {"gained", 10}, {"unlocked", {"Coffre"}}}}}};
+    // Event points are the result panel's (below).
+    const Record points = {{"opponent", "Mira"},
+                           {"rating", 1010},
+                           {"delta", 10},
+                           {"event_points", {{{"points_name", "Flammes"}, {"points", 40}}}}};
     EXPECT_EQ(CombatScreen::arena_result_text(points),
-              QStringLiteral("Contre Mira.\n\nCote : 1000 → 1010 (+10)\n\nFlammes : 40 (+10)"
-                             "\nRécompense d'événement : Coffre !"));
+              QStringLiteral("Contre Mira.\n\nCote : 1000 → 1010 (+10)"));
 }
 
 // ---- The tab ----------------------------------------------------------------------------------
@@ -417,14 +414,16 @@ TEST(ArenaTab, AnAttackPlaysItsResultAndComesBackToTheAnswersStatus) {
     after["attacks_left"] = 2;
     Record battle = handmade_battle().to_record();
     battle["winner"] = "enemy";
-    const Record answer = {{"battle", battle},
-                           {"pvp", after},
-                           {"rating", 1200},
-                           {"delta", -18},
-                           {"opponent", "Mira"},
-                           {"reward", {{"gems", 5}, {"gold", 1500}}},
-                           {"new_titles", {"epreuves", "titre_inconnu"}},
-                           {"event_points", Record::array()}};
+    const Record answer = {
+        {"battle", battle},
+        {"pvp", after},
+        {"rating", 1200},
+        {"delta", -18},
+        {"opponent", "Mira"},
+        {"reward", {{"gems", 5}, {"gold", 1500}}},
+        {"new_titles", {"epreuves", "titre_inconnu"}},
+        {"event_points",
+         {{{"points_name", "Flammes"}, {"points", 40}, {"gained", 10}, {"unlocked", {"Coffre"}}}}}};
     ScriptedAnswer held = ScriptedAnswer::json(answer);
     held.held = true;
     a.server().answer("POST", "/pvp/attack", held);
@@ -448,15 +447,19 @@ TEST(ArenaTab, AnAttackPlaysItsResultAndComesBackToTheAnswersStatus) {
     EXPECT_EQ(a.find<TextLabel>("result_title")->text(), QStringLiteral("Défaite"));
     EXPECT_EQ(a.find<TextLabel>("result_text")->text(),
               QStringLiteral("Contre Mira.\n\nCote : 1218 → 1200 (-18)\n+5 gemmes, +1 500 or"
-                             "\n\nNouveau titre : « %1 »\n\nNouveau titre : « titre_inconnu »")
+                             "\n\nNouveau titre : « %1 »\n\nNouveau titre : « titre_inconnu »"
+                             "\n\nFlammes : 40 (+10)\nRécompense d'événement : Coffre !")
                   .arg(CombatScreen::title_text("epreuves")));
     EXPECT_EQ(a.screen->result_back()->text(), QStringLiteral("Retour à l'Arène"));
+    EXPECT_FALSE(a.find<Button>("result_retry")->isVisible());
     const auto& log = a.shell.session.log;
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "notice: Nouveau titre : " +
                             CombatScreen::title_text("epreuves").toStdString() + " !"),
               log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "notice: Nouveau titre : titre_inconnu !"),
+              log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "notice: Récompense d'événement : Coffre !"),
               log.end());
     a.screenshot("arena_result_1280x720");
     const int loads = a.server().count("/pvp");

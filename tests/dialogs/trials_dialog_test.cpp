@@ -131,7 +131,8 @@ struct Trials : Fixture {
         const int before = session.server.count("/trials");
         dialog->open();
         ASSERT_TRUE(wait_until([&] { return session.server.count("/trials") > before; }));
-        ASSERT_TRUE(wait_until([&] { return has_line(QStringLiteral("Épreuves du Voile")); }));
+        // The page drawn from this answer, not the one before it.
+        ASSERT_TRUE(wait_until([&] { return dialog->status() == s; }));
         frame();
     }
     QStringList tier_labels() const {
