@@ -66,7 +66,9 @@ void BM_ArenaTabRebuild(benchmark::State& state) {
     QImage frame(1280, 720, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         screen.show_arena_status(status);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The frame that follows: every posted event (the new rows laid out and shown, the old
+        // ones freed), then the paint.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QPainter p(&frame);
         screen.render(&p);
