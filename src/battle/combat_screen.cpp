@@ -115,13 +115,15 @@ void CombatScreen::_build_list_view() {
     _list_area->setWidgetResizable(true);
     _list_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list_area->setFrameShape(QFrame::NoFrame);
-    _list_area->setStyleSheet(QStringLiteral("background: transparent;"));
+    // See-through without a style sheet: one on the area would restyle every row built in it.
+    _list_area->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget();
     _rows = new QVBoxLayout(rows);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(10);
     _rows->addStretch(1);
     _list_area->setWidget(rows);
+    rows->setAutoFillBackground(false);  // setWidget fills it: the scenery shows through
     v->addWidget(_list_area, 1);
 }
 
