@@ -74,6 +74,7 @@ TEST(TrialsEndToEnd, TheMenuEntryAFightAndTheReloadedPage) {
     EXPECT_TRUE(own->findChild<TextLabel*>(QStringLiteral("result_text"))
                     ->text()
                     .contains(QStringLiteral("Progression hebdomadaire : %1/3.").arg(best)));
+    f.seconds(0.6);  // the text of a win fades in first
     f.screenshot("trials_result_1280x720");
 
     f.click(own->result_back());

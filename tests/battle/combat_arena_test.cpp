@@ -203,6 +203,10 @@ TEST(ArenaTab, OfflineShowsOnlyItsTitleAndTheServerNote) {
     EXPECT_TRUE(a.all<Button>("arena_refresh").isEmpty());
     EXPECT_TRUE(a.server().requests().empty());
     a.screenshot("arena_offline_1280x720");
+    a.screen->resize(720, 1280);
+    a.settle();
+    a.screenshot("arena_offline_720x1280");
+    a.screen->resize(1280, 720);
     // Another tab takes its own info line back.
     a.click(a.find<Button>("tab_tower"));
     EXPECT_NE(a.text("info_line"), CombatScreen::ARENA_OFFLINE);
@@ -346,6 +350,9 @@ TEST(ArenaTab, TwoTabPressesDuringALoadSendOneRequestAndDrawEachRowOnce) {
     EXPECT_TRUE(a.screen->pvp_loading());
     EXPECT_EQ(a.text("info_line"), CombatScreen::ARENA_LOADING);
     a.screenshot("arena_loading_1280x720");
+    a.screen->resize(720, 1280);
+    a.settle();
+    a.screenshot("arena_loading_720x1280");
     a.click(a.find<Button>("tab_arena"));
     a.shell.frames(10);
     EXPECT_EQ(a.server().count("/pvp"), 1);
@@ -462,6 +469,9 @@ TEST(ArenaTab, AnAttackPlaysItsResultAndComesBackToTheAnswersStatus) {
     EXPECT_NE(std::find(log.begin(), log.end(), "notice: Récompense d'événement : Coffre !"),
               log.end());
     a.screenshot("arena_result_1280x720");
+    a.screen->resize(720, 1280);
+    a.settle();
+    a.screenshot("arena_result_720x1280");
     const int loads = a.server().count("/pvp");
     a.click(a.screen->result_back());
     a.settle();

@@ -179,7 +179,14 @@ TEST(TrialsDialog, LockedOfflineShowsTheLineThreePowerLinesAndThreeDisabledButto
     }
     EXPECT_EQ(t.named("next_week"), previews);
     EXPECT_TRUE(t.enabled(QStringLiteral("close")));
-    t.screenshot("trials_locked_1000");
+    for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
+        t.window.resize(size);
+        t.dialog->setGeometry(t.window.rect());
+        t.screenshot(QStringLiteral("trials_locked_%1x%2")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toStdString());
+    }
     t.click(QStringLiteral("close"));
     EXPECT_FALSE(t.dialog->isVisible());
 }
@@ -290,7 +297,12 @@ TEST(TrialsDialog, AFightPlaysOnItsOwnScreenAndComesBackToTheReloadedPage) {
                              "ressource dépensée ou attribuée.\nTitre débloqué : Maître des "
                              "épreuves !"));
     EXPECT_EQ(combat->result_back()->text(), TrialsDialog::BACK);
+    // The text of a win fades in first.
+    for (int i = 0; i < 40; ++i) t.frames_on.frame();
     t.screenshot("trials_result_1000");
+    t.window.resize(720, 1280);
+    t.dialog->setGeometry(t.window.rect());
+    t.screenshot("trials_result_720x1280");
 
     combat->result_back()->click();
     t.frame();
