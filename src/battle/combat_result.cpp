@@ -109,6 +109,9 @@ void CombatScreen::_build_result_panel() {
         if (a >= 1.0) _fade->set_active(false);
     });
     _fade->set_active(false);
+
+    // The series' work of every frame runs while the screen is shown.
+    shown_ticker(this, [this](double) { _series_frame(); });
 }
 
 void CombatScreen::_show_result() {
@@ -166,12 +169,14 @@ void CombatScreen::_show_result() {
 }
 
 void CombatScreen::_celebrate(bool win) {
-    // The row is emptied at once: the fight behind it may have ended in the same frame.
-    for (QWidget* w : _heroes_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+    auto* row = static_cast<QHBoxLayout*>(_heroes_row->layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     _heroes_row->setVisible(win);
     const bool motion = Visuals::instance().motion();
     if (win) {
-        auto* row = static_cast<QHBoxLayout*>(_heroes_row->layout());
         row->addStretch(1);
         for (int i = 0; i < _field->player_count(); ++i) {
             BattleActor* a = _field->actor(i);
@@ -326,11 +331,22 @@ void CombatScreen::_on_next() {
     const int next = _next_index();
     _stop_repeat();
     if (next < 0) return;
+    if (_mode == QStringLiteral("tower")) {
+        _start_tower(next);
+    } else {
+        _start_battle(next);
+    }
 }
 
 void CombatScreen::_on_retry() {
     _stop_repeat();
-    if (_mode == QStringLiteral("arena")) _show_list();
+    if (_mode == QStringLiteral("arena")) {
+        _show_list();
+    } else if (_mode == QStringLiteral("tower")) {
+        _start_tower(_stage_index);
+    } else {
+        _start_battle(_stage_index);
+    }
 }
 
 void CombatScreen::_on_back() {

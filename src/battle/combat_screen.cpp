@@ -1,6 +1,5 @@
 #include "combat_screen.h"
 
-#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -96,6 +95,7 @@ void CombatScreen::_build_list_view() {
         tabs->addWidget(_tabs[i], 1);
     }
     v->addLayout(tabs);
+    _build_story_controls(v);
     const auto line = [&](const QString& name, const QString& text, const QColor& color,
                           int size = 16) {
         TextLabel* l = UIKit::label(text, size, color, true);
@@ -103,7 +103,6 @@ void CombatScreen::_build_list_view() {
         v->addWidget(l);
         return l;
     };
-    v->addWidget(_build_series_select());
     _series_hint = line(QStringLiteral("series_hint"), SERIES_HINT, UIKit::COL_MUTED);
     _last_series = line(QStringLiteral("last_series"), {}, UIKit::COL_MUTED);
     _list_title = line(QStringLiteral("list_title"), {}, UIKit::ACCENT, 30);
@@ -220,11 +219,13 @@ void CombatScreen::_refresh_list() {
         }
         _tabs[i]->setProperty("active", active);
     }
-    _series_select->setVisible(_list_mode == QStringLiteral("story"));
     // The tab's rows are filled by the chapter, tower and arena lists.
     while (_rows->count() > 1) {
         QLayoutItem* item = _rows->takeAt(0);
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     QString title;
@@ -240,10 +241,20 @@ void CombatScreen::_refresh_list() {
         }
     }
     _list_title->set_text(title);
-    _power_line->set_text(
-        QStringLiteral("Puissance de ton équipe : %1").arg(UIKit::fmt(_player.team_power())));
-    _info_line->set_text({});
-    if (_list_mode == QStringLiteral("arena")) _show_arena();
+    _info_line->hide();
+    _refresh_story_controls();
+    const int64_t power = _selected_team_power();
+    _power_line->set_text(QStringLiteral("Puissance de ton équipe : %1%2")
+                              .arg(UIKit::fmt(power))
+                              .arg(_support_counted() ? QStringLiteral(" · renfort inclus")
+                                                      : QString()));
+    if (_list_mode == QStringLiteral("tower")) {
+        _refresh_tower(power);
+    } else if (_list_mode == QStringLiteral("story")) {
+        _refresh_story(power);
+    } else if (_list_mode == QStringLiteral("arena")) {
+        _show_arena();
+    }
 }
 
 void CombatScreen::_show_list() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -162,12 +163,6 @@ class CombatScreen : public BattleScreen {
     // Plays a fight's answer in that mode: _mode, _stage_index, _reward, the enemy caption.
     QCoro::Task<bool> _play_answer(QString mode, int index, Record answer, QString title);
 
-    // The series selector's counts: 1, 3, 5 and the strategy's maximum, those outside 2 ..
-    // maximum (1 apart) and repeats left out.
-    static std::vector<int> series_counts();
-    // The selector, placed in the list view; also starts the series' work of every frame.
-    QWidget* _build_series_select();
-    int _series_count() const;
     // Opens a series of count fights on cleared stage i, then plays it (_busy is set).
     QCoro::Task<void> _start_repeat(int i, int count);
     // The held series, step after step, until it ends, is lost or is stopped.
@@ -176,7 +171,8 @@ class CombatScreen : public BattleScreen {
     QCoro::Task<void> _stop_repeat();
     // Forgets the held series without telling the server.
     void _drop_repeat();
-    // Each frame: the last-series line and the taking up of an automatic series.
+    // Each frame while the screen is shown: the last-series line and the taking up of an
+    // automatic series.
     void _series_frame();
     // A wait of seconds on the frame clock; false when the screen went meanwhile.
     QCoro::Task<bool> _wait(double seconds);
@@ -187,7 +183,6 @@ class CombatScreen : public BattleScreen {
     // Ids stopped or refused in this run: never taken up again, even while the server's state
     // still holds them as automatic.
     std::vector<QString> _repeat_closed;
-    QComboBox* _series_select = nullptr;
     QWidget* _result_frame = nullptr;
     QWidget* _heroes_row = nullptr;
     Button* _result_next = nullptr;
@@ -195,6 +190,48 @@ class CombatScreen : public BattleScreen {
     Button* _result_series_stop = nullptr;
     Ticker* _fade = nullptr;
     double _fade_t = 0.0;
+
+    // ---- The story and tower tabs (combat_story_tab.cpp, combat_tower_tab.cpp) ----
+  public:
+    // The fill of a locked stage or floor.
+    static QColor locked_veil();
+    // "Défis 1/3 · +20 gemmes par défi, une seule fois": the challenges met on a stage over
+    // those of the configuration, with the gems each pays (a range when they differ).
+    static QString challenge_header(int done, const Record& challenges);
+    // The loot rarities of a floor: "★3/★4/★5", those of weight above 0.
+    static QString tower_loot(int64_t floor_n);
+    int chapter_shown() const { return _chapter_i; }
+    int map_stage() const { return _map_stage; }
+    qint64 support_user() const { return _support_user; }
+    // The count of the series selector: 1 for a single fight.
+    int series_count() const;
+
+  private:
+    void _build_story_controls(QVBoxLayout* column);
+    void _refresh_story_controls();
+    void _refresh_story(int64_t shown_power);
+    QWidget* _stage_panel(int i, int64_t shown_power);
+    void _select_map_stage(int index);
+    QCoro::Task<void> _load_supports();
+    // Whether the power shown counts the chosen friend's hero.
+    bool _support_counted() const;
+    int64_t _selected_team_power() const;
+    QCoro::Task<void> _start_battle(int i);
+    void _refresh_tower(int64_t shown_power);
+    QCoro::Task<void> _start_tower(int floor_n);
+
+    int _map_stage = -1;
+    qint64 _support_user = 0;
+    qint64 _support_owner = 0;
+    bool _support_loading = false;
+    std::map<qint64, Record> _support_heroes;  // the hero each offered friend lends
+    QString _support_long;                     // the load's explanation, for one redraw
+    QComboBox* _chapter_select = nullptr;
+    QWidget* _support_row = nullptr;
+    QComboBox* _support_select = nullptr;
+    Button* _support_button = nullptr;
+    TextLabel* _support_info = nullptr;
+    QComboBox* _series_select = nullptr;
 
     // ---- The arena tab (combat_arena_tab.cpp) ------------------------------------------------
   public:

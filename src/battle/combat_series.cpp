@@ -1,6 +1,5 @@
 // The combat screen's repeat series: one stage fought several times in a row, a step at a time,
 // and the series the server runs in the background taken up while the screen is shown.
-#include <QComboBox>
 #include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QTimer>
@@ -10,7 +9,6 @@
 #include "battle/combat_screen.h"
 #include "engine/frame_clock.h"
 #include "engine/text_label.h"
-#include "rules/strategy_config.h"
 #include "state/player_data.h"
 #include "ui/button.h"
 
@@ -27,37 +25,6 @@ QString series_id(const Record& repeat) {
 }
 
 }  // namespace
-
-std::vector<int> CombatScreen::series_counts() {
-    const int most = static_cast<int>(
-        std::clamp<int64_t>(get_int(StrategyConfig::config(), "repeat_max"), 0, 1000));
-    std::vector<int> counts = {1};
-    for (const int c : {3, 5, most}) {
-        if (c >= 2 && c <= most && std::find(counts.begin(), counts.end(), c) == counts.end()) {
-            counts.push_back(c);
-        }
-    }
-    return counts;
-}
-
-QWidget* CombatScreen::_build_series_select() {
-    _series_select = new QComboBox();
-    _series_select->setObjectName(QStringLiteral("series_select"));
-    for (const int c : series_counts()) {
-        _series_select->addItem(
-            c == 1 ? QStringLiteral("Un combat")
-                   : QStringLiteral("Série de %1 combats · étape réussie, sans renfort").arg(c),
-            c);
-    }
-    _series_select->setCurrentIndex(0);
-    // The series' work of every frame runs while the screen is shown.
-    shown_ticker(this, [this](double) { _series_frame(); });
-    return _series_select;
-}
-
-int CombatScreen::_series_count() const {
-    return _series_select ? std::max(1, _series_select->currentData().toInt()) : 1;
-}
 
 QCoro::Task<bool> CombatScreen::_wait(double seconds) {
     QPointer<CombatScreen> self(this);

@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
-#include "battle/combat_fixture.h"
+#include "battle/combat_result_fixture.h"
 #include "rules/event_config.h"
 #include "rules/gear_config.h"
+#include "ui/hero_sprite.h"
 
 namespace ardanel {
 namespace {
 
-using testing::CombatFixture;
 using testing::fight_answer;
+using testing::PanelFixture;
 
 const Record FIRST = {{"first", true}, {"gems", 20}, {"gold", 1200}, {"potions", 6}};
 const Record REPLAY = {
@@ -220,7 +221,7 @@ TEST(CombatResult, PanelPerModeAndOutcome) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CombatFixture s(true);
+        PanelFixture s(true);
         // One stage and one floor cleared; the keys as the server counts them.
         s.player().apply_state(
             Record{{"stages_cleared", 1}, {"tower", {{"best", 1}}}, {"tower_keys_left", row.keys}});
@@ -254,7 +255,7 @@ TEST(CombatResult, PanelPerModeAndOutcome) {
 }
 
 TEST(CombatResult, AFirstWinAsksForItsSceneOnceAndAReplayDoesNot) {
-    CombatFixture s;
+    PanelFixture s;
     const int stage = 9;  // the chapter's last stage has a scene after its first win
     const std::string scene = s.player().story_trigger("after_first_win", stage);
     ASSERT_FALSE(scene.empty());
@@ -265,18 +266,25 @@ TEST(CombatResult, AFirstWinAsksForItsSceneOnceAndAReplayDoesNot) {
     ASSERT_TRUE(s.until_result());
     s.shell.frames(3);
     EXPECT_TRUE(s.scenes.empty());
+    const auto cheering = [&] {
+        return s.find("result_heroes")->findChildren<HeroSprite*>().size();
+    };
+    const auto survivors = cheering();
+    EXPECT_GT(survivors, 0);
 
     CombatScreenProbe::play(*s.screen, QStringLiteral("stage"), stage,
                             fight_answer(BattleWinner::Player, true, FIRST));
     s.click("skip_button");
     ASSERT_TRUE(s.until_result());
     s.shell.frames(3);
-    EXPECT_EQ(s.scenes, std::vector<std::string>{scene});
+    EXPECT_EQ(s.scenes, std::vector<QString>{QString::fromStdString(scene)});
     EXPECT_TRUE(s.screen->result_shown());
+    // The row holds this fight's survivors only.
+    EXPECT_EQ(cheering(), survivors);
 }
 
 TEST(CombatResult, BackShowsTheListOfTheMode) {
-    CombatFixture s;
+    PanelFixture s;
     CombatScreenProbe::play(*s.screen, QStringLiteral("tower"), 1,
                             fight_answer(BattleWinner::Enemy, false, Record::object()));
     s.click("skip_button");
@@ -284,6 +292,75 @@ TEST(CombatResult, BackShowsTheListOfTheMode) {
     s.click("result_back");
     EXPECT_TRUE(s.shown("list_view"));
     EXPECT_FALSE(s.screen->result_shown());
+}
+
+// The bodies the scripted server received on a path.
+std::vector<Record> bodies(PanelFixture& s, const std::string& path) {
+    std::vector<Record> out;
+    for (const auto& r : s.server().requests()) {
+        if (r.path == path) out.push_back(r.json());
+    }
+    return out;
+}
+
+TEST(CombatResult, NextAndRetryStartTheirFights) {
+    PanelFixture s(true);
+    s.player().apply_state(
+        Record{{"stages_cleared", 1}, {"tower", {{"best", 1}}}, {"tower_keys_left", 3}});
+    s.server().answer_json("POST", "/battle/stage",
+                           fight_answer(BattleWinner::Player, false, FIRST));
+    s.server().answer_json("POST", "/tower/fight",
+                           fight_answer(BattleWinner::Player, false, tower_reward()));
+    const auto answered = [&](const char* path, size_t n) {
+        return s.settle([&] {
+            return bodies(s, path).size() >= n && !CombatScreenProbe::busy(*s.screen) &&
+                   !s.screen->result_shown();
+        });
+    };
+    CombatScreenProbe::play(*s.screen, QStringLiteral("stage"), 0,
+                            fight_answer(BattleWinner::Player, false, REPLAY));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_next");
+    ASSERT_TRUE(answered("/battle/stage", 1));
+    EXPECT_EQ(s.text("title_line"), QStringLiteral("1-2 · Sentier des ronces"));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_retry");
+    ASSERT_TRUE(answered("/battle/stage", 2));
+    EXPECT_EQ(bodies(s, "/battle/stage"),
+              (std::vector<Record>{{{"stage", 1}, {"support_user", 0}},
+                                   {{"stage", 1}, {"support_user", 0}}}));
+
+    CombatScreenProbe::play(*s.screen, QStringLiteral("tower"), 1,
+                            fight_answer(BattleWinner::Player, false, tower_reward()));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_next");
+    ASSERT_TRUE(answered("/tower/fight", 1));
+    EXPECT_EQ(s.text("title_line"), QStringLiteral("Tour · Étage 2"));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_retry");
+    ASSERT_TRUE(answered("/tower/fight", 2));
+    EXPECT_EQ(bodies(s, "/tower/fight"), (std::vector<Record>{{{"floor", 2}}, {{"floor", 2}}}));
+}
+
+TEST(CombatResult, AFailedRetryLeavesThePanelAsItWas) {
+    PanelFixture s(true);
+    s.player().apply_state(Record{{"stages_cleared", 1}});
+    s.server().answer_json("POST", "/battle/stage", Record{{"detail", "Pas maintenant."}}, 400);
+    CombatScreenProbe::play(*s.screen, QStringLiteral("stage"), 0,
+                            fight_answer(BattleWinner::Enemy, false, Record::object()));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    const QString text = s.text("result_text");
+    s.click("result_retry");
+    ASSERT_TRUE(s.settle([&] { return !CombatScreenProbe::busy(*s.screen); }));
+    s.shell.frames(2);
+    EXPECT_TRUE(s.screen->result_shown());
+    EXPECT_EQ(s.text("result_text"), text);
+    EXPECT_EQ(s.server().count("/battle/stage"), 1);
 }
 
 TEST(CombatResult, Screenshots) {
@@ -300,7 +377,7 @@ TEST(CombatResult, Screenshots) {
     };
     for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
         for (const Shot& shot : shots) {
-            CombatFixture s(true, size);
+            PanelFixture s(true, size);
             s.player().apply_state(
                 Record{{"stages_cleared", 1}, {"tower", {{"best", 1}}}, {"tower_keys_left", 3}});
             CombatScreenProbe::play(*s.screen, QString::fromLatin1(shot.mode), 1,

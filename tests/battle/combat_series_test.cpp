@@ -4,23 +4,20 @@
 // answers of the wrong shape.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-
-#include "battle/combat_fixture.h"
-#include "rules/strategy_config.h"
+#include "battle/combat_result_fixture.h"
 #include "support/scoped_env.h"
 
 namespace ardanel {
 namespace {
 
-using testing::CombatFixture;
 using testing::fight_answer;
+using testing::PanelFixture;
 
 const Record REWARD = {{"first", false}, {"gold", 90}, {"potions", 3}};
 
-struct Series : CombatFixture {
+struct Series : PanelFixture {
     explicit Series(bool adopts = true, QSize size = {1280, 720})
-        : CombatFixture(true, size, adopts) {
+        : PanelFixture(true, size, adopts) {
         shell.session.api->save_session("jeton");
         shell.session.api->set_timeout_ms(60);
         player().apply_state(Record{{"stages_cleared", 3}});
@@ -127,6 +124,31 @@ TEST(CombatSeries, ThreeStepsOneAfterTheOtherThenTheStop) {
     EXPECT_EQ(s.log(), (std::vector<std::string>{"start 0 3", "next r1 1", "next r1 2", "next r1 3",
                                                  "stop r1"}));
     EXPECT_TRUE(s.screen->repeat_id().isEmpty());
+}
+
+TEST(CombatSeries, TheStoryTabStartsASeriesOnAClearedStageOnly) {
+    Series s;
+    s.server().answer_json(
+        "POST", "/battle/repeat/start",
+        Record{{"repeat", {{"id", "t1"}, {"stage", 0}, {"total", 3}, {"done", 0}}}});
+    s.server().answer_json("POST", "/battle/stage",
+                           fight_answer(BattleWinner::Player, false, REWARD));
+    s.step("t1", 1, 2);
+    s.choose("series_select", 1);
+    ASSERT_EQ(s.screen->series_count(), 3);
+    // Stage 4 is not cleared yet: one fight, with its scene.
+    s.click(s.row<Button>(QStringLiteral("map_stage_3")));
+    s.click(s.row<Button>(QStringLiteral("stage_fight")));
+    ASSERT_TRUE(s.settle([&] { return s.count("/battle/stage") == 1; }));
+    ASSERT_TRUE(s.settle([&] { return s.screen->fight_shown(); }));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_back");
+    s.click(s.row<Button>(QStringLiteral("map_stage_0")));
+    s.click(s.row<Button>(QStringLiteral("stage_fight")));
+    ASSERT_TRUE(s.played(1));
+    EXPECT_EQ(s.text("title_line"), QStringLiteral("1-1 · Série 1/3"));
+    EXPECT_EQ(s.log(), (std::vector<std::string>{"/battle/stage", "start 0 3", "next t1 1"}));
 }
 
 TEST(CombatSeries, ALostStepEndsTheSeries) {
@@ -332,21 +354,9 @@ TEST(CombatSeries, AnswersOfTheWrongShape) {
     }
 }
 
-TEST(CombatSeries, SelectorCountsAndTheLastSeriesLine) {
-    const std::vector<int> counts = CombatScreenProbe::series_counts();
-    const int most = static_cast<int>(get_int(StrategyConfig::config(), "repeat_max"));
-    std::vector<int> want = {1, 3, 5};
-    if (most > 5) want.push_back(most);
-    EXPECT_EQ(counts, want);
+TEST(CombatSeries, TheLastSeriesLine) {
     Series s;
-    auto* select = s.find<QComboBox>("series_select");
-    ASSERT_EQ(select->count(), static_cast<int>(want.size()));
-    EXPECT_EQ(select->itemText(0), QStringLiteral("Un combat"));
-    EXPECT_EQ(select->itemText(1),
-              QStringLiteral("Série de 3 combats · étape réussie, sans renfort"));
-    EXPECT_TRUE(s.shown("series_select"));
     s.click("tab_tower");
-    EXPECT_FALSE(s.shown("series_select"));
     EXPECT_EQ(s.text("last_series"), QString());
     s.player().battle_repeat_last = {{"repeat", {{"done", 2}, {"total", 5}}}};
     s.shell.frames(1);
