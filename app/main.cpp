@@ -22,6 +22,7 @@
 #include "dialogs/meta_dialog.h"
 #include "dialogs/profile_dialog.h"
 #include "dialogs/wardrobe_dialog.h"
+#include "dialogs/trials_dialog.h"
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "net/api.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     ardanel::install_meta_dialog();
     ardanel::install_wardrobe_dialog();
     ardanel::install_profile_dialog();
+    ardanel::install_trials_dialog();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

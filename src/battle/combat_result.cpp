@@ -212,11 +212,6 @@ QString CombatScreen::_result_external(bool win, QString& title, QColor& color) 
            QStringLiteral("\n\n") + _external_text;
 }
 
-QString CombatScreen::_result_arena(bool) {
-    // The arena's own texts and back label.
-    return {};
-}
-
 QString CombatScreen::_result_tower(bool win) {
     if (!win) {
         _result_retry->setText(QStringLiteral("Recommencer"));

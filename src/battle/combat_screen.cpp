@@ -114,13 +114,15 @@ void CombatScreen::_build_list_view() {
     _list_area->setWidgetResizable(true);
     _list_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list_area->setFrameShape(QFrame::NoFrame);
-    _list_area->setStyleSheet(QStringLiteral("background: transparent;"));
+    // See-through without a style sheet: one on the area would restyle every row built in it.
+    _list_area->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget();
     _rows = new QVBoxLayout(rows);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(10);
     _rows->addStretch(1);
     _list_area->setWidget(rows);
+    rows->setAutoFillBackground(false);  // setWidget fills it: the scenery shows through
     v->addWidget(_list_area, 1);
 }
 
@@ -250,6 +252,8 @@ void CombatScreen::_refresh_list() {
         _refresh_tower(power);
     } else if (_list_mode == QStringLiteral("story")) {
         _refresh_story(power);
+    } else if (_list_mode == QStringLiteral("arena")) {
+        _show_arena();
     }
 }
 
@@ -273,6 +277,7 @@ void CombatScreen::open_mode(const QString& mode) {
     } else {
         _refresh_list();
     }
+    if (mode == QStringLiteral("arena")) _load_arena();
 }
 
 void CombatScreen::play_external(const QString& title, const Record& battle,

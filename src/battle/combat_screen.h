@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <vector>
@@ -231,6 +232,58 @@ class CombatScreen : public BattleScreen {
     Button* _support_button = nullptr;
     TextLabel* _support_info = nullptr;
     QComboBox* _series_select = nullptr;
+
+    // ---- The arena tab (combat_arena_tab.cpp) ------------------------------------------------
+  public:
+    // The French date of a day key, "lundi 5 janvier" for "2026-01-05" (the weekday taken from
+    // the day number); a text that is not a real date (three numbers, a month of 1 to 12, a day
+    // within its month) comes back unchanged.
+    static QString _date_fr(const QString& date);
+    // The arena's texts, pure: the info line, the record on the rank line, the season's reward
+    // lines, one line of the last fights, a pseudo with its guild tag, a title's name.
+    static QString arena_info_text(const Record& pvp);
+    static QString arena_rank_text(const Record& pvp);
+    static QStringList arena_tier_lines(const Record& pvp);
+    static QString arena_log_text(const Record& fight);
+    static QString arena_pseudo(const Record& player);
+    // The name of a title id, the id itself when the catalogue lacks it.
+    static QString title_text(const std::string& id);
+    // The result text of an arena answer, event points aside; new_titles gets the names of the
+    // titles it brought.
+    static QString arena_result_text(const Record& answer, QStringList* new_titles = nullptr);
+    // At most this many ladder rows are drawn (each one builds an animated figure).
+    static constexpr size_t LADDER_ROWS = 100;
+    static inline const QString ARENA_OFFLINE =
+        QStringLiteral("L'Arène oppose de vrais joueurs : elle a besoin du serveur.");
+    static inline const QString ARENA_LOADING = QStringLiteral("Chargement de l'Arène…");
+
+    const Record& pvp() const { return _pvp; }
+    bool pvp_loading() const { return _pvp_loading; }
+    // Takes a status as a load would and shows the tab drawn from it (the benchmarks build the
+    // tab from one without a server).
+    void show_arena_status(const Record& pvp);
+
+  private:
+    // Loads the status once at a time (never offline); redraws the tab if it is still shown.
+    QCoro::Task<void> _load_arena();
+    // The tab's rows and info line from _pvp.
+    void _show_arena();
+    // "Actualiser": new opponents.
+    QCoro::Task<void> _refresh_arena();
+    QCoro::Task<void> _start_arena(Record opponent);
+    // "Actualiser" is pressable only while no load, refresh or attack waits.
+    void _sync_arena_refresh();
+    QWidget* _arena_player_panel();
+    QWidget* _arena_rule_box();
+    QWidget* _arena_opponent_row(const Record& opponent, bool can_fight);
+    QWidget* _arena_ladder_row(const Record& entry);
+    QWidget* _arena_rewards_panel();
+
+    Record _pvp = Record::object();
+    bool _pvp_loading = false;
+    bool _pvp_refreshing = false;
+    QPointer<Button> _pvp_refresh_button;
+    // ---- end of the arena tab -------------------------------------------------------------
 };
 
 // Puts the combat screen in the main screen's factory of "combat".

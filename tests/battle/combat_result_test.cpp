@@ -294,6 +294,75 @@ TEST(CombatResult, BackShowsTheListOfTheMode) {
     EXPECT_FALSE(s.screen->result_shown());
 }
 
+// The bodies the scripted server received on a path.
+std::vector<Record> bodies(PanelFixture& s, const std::string& path) {
+    std::vector<Record> out;
+    for (const auto& r : s.server().requests()) {
+        if (r.path == path) out.push_back(r.json());
+    }
+    return out;
+}
+
+TEST(CombatResult, NextAndRetryStartTheirFights) {
+    PanelFixture s(true);
+    s.player().apply_state(
+        Record{{"stages_cleared", 1}, {"tower", {{"best", 1}}}, {"tower_keys_left", 3}});
+    s.server().answer_json("POST", "/battle/stage",
+                           fight_answer(BattleWinner::Player, false, FIRST));
+    s.server().answer_json("POST", "/tower/fight",
+                           fight_answer(BattleWinner::Player, false, tower_reward()));
+    const auto answered = [&](const char* path, size_t n) {
+        return s.settle([&] {
+            return bodies(s, path).size() >= n && !CombatScreenProbe::busy(*s.screen) &&
+                   !s.screen->result_shown();
+        });
+    };
+    CombatScreenProbe::play(*s.screen, QStringLiteral("stage"), 0,
+                            fight_answer(BattleWinner::Player, false, REPLAY));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_next");
+    ASSERT_TRUE(answered("/battle/stage", 1));
+    EXPECT_EQ(s.text("title_line"), QStringLiteral("1-2 · Sentier des ronces"));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_retry");
+    ASSERT_TRUE(answered("/battle/stage", 2));
+    EXPECT_EQ(bodies(s, "/battle/stage"),
+              (std::vector<Record>{{{"stage", 1}, {"support_user", 0}},
+                                   {{"stage", 1}, {"support_user", 0}}}));
+
+    CombatScreenProbe::play(*s.screen, QStringLiteral("tower"), 1,
+                            fight_answer(BattleWinner::Player, false, tower_reward()));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_next");
+    ASSERT_TRUE(answered("/tower/fight", 1));
+    EXPECT_EQ(s.text("title_line"), QStringLiteral("Tour · Étage 2"));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_retry");
+    ASSERT_TRUE(answered("/tower/fight", 2));
+    EXPECT_EQ(bodies(s, "/tower/fight"), (std::vector<Record>{{{"floor", 2}}, {{"floor", 2}}}));
+}
+
+TEST(CombatResult, AFailedRetryLeavesThePanelAsItWas) {
+    PanelFixture s(true);
+    s.player().apply_state(Record{{"stages_cleared", 1}});
+    s.server().answer_json("POST", "/battle/stage", Record{{"detail", "Pas maintenant."}}, 400);
+    CombatScreenProbe::play(*s.screen, QStringLiteral("stage"), 0,
+                            fight_answer(BattleWinner::Enemy, false, Record::object()));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    const QString text = s.text("result_text");
+    s.click("result_retry");
+    ASSERT_TRUE(s.settle([&] { return !CombatScreenProbe::busy(*s.screen); }));
+    s.shell.frames(2);
+    EXPECT_TRUE(s.screen->result_shown());
+    EXPECT_EQ(s.text("result_text"), text);
+    EXPECT_EQ(s.server().count("/battle/stage"), 1);
+}
+
 TEST(CombatResult, Screenshots) {
     struct Shot {
         const char* name;

@@ -128,6 +128,31 @@ TEST(CombatSeries, ThreeStepsOneAfterTheOtherThenTheStop) {
     EXPECT_TRUE(s.screen->repeat_id().isEmpty());
 }
 
+TEST(CombatSeries, TheStoryTabStartsASeriesOnAClearedStageOnly) {
+    Series s;
+    s.server().answer_json(
+        "POST", "/battle/repeat/start",
+        Record{{"repeat", {{"id", "t1"}, {"stage", 0}, {"total", 3}, {"done", 0}}}});
+    s.server().answer_json("POST", "/battle/stage",
+                           fight_answer(BattleWinner::Player, false, REWARD));
+    s.step("t1", 1, 2);
+    s.choose("series_select", 1);
+    ASSERT_EQ(s.screen->series_count(), 3);
+    // Stage 4 is not cleared yet: one fight, with its scene.
+    s.click(s.row<Button>(QStringLiteral("map_stage_3")));
+    s.click(s.row<Button>(QStringLiteral("stage_fight")));
+    ASSERT_TRUE(s.settle([&] { return s.count("/battle/stage") == 1; }));
+    ASSERT_TRUE(s.settle([&] { return s.screen->fight_shown(); }));
+    s.click("skip_button");
+    ASSERT_TRUE(s.until_result());
+    s.click("result_back");
+    s.click(s.row<Button>(QStringLiteral("map_stage_0")));
+    s.click(s.row<Button>(QStringLiteral("stage_fight")));
+    ASSERT_TRUE(s.played(1));
+    EXPECT_EQ(s.text("title_line"), QStringLiteral("1-1 · Série 1/3"));
+    EXPECT_EQ(s.log(), (std::vector<std::string>{"/battle/stage", "start 0 3", "next t1 1"}));
+}
+
 TEST(CombatSeries, ALostStepEndsTheSeries) {
     Series s;
     s.step("r2", 1, 2);
