@@ -14,8 +14,8 @@
 #include "rules/social_texts.h"
 #include "state/player_data.h"
 #include "ui/button.h"
-#include "ui/avatar_sprite.h"
-#include "ui/picture_box.h"
+#include "ui/guild_emblem.h"
+#include "ui/social_art.h"
 #include "ui/ui_kit.h"
 
 namespace ardanel {
@@ -32,28 +32,6 @@ QColor _camp_colour(const QString& camp) {
 const std::map<std::string, QString> ROLES = {{"chef", QStringLiteral("Chef")},
                                               {"officier", QStringLiteral("Officier")},
                                               {"membre", QStringLiteral("Membre")}};
-
-// The avatar on the profile stage of the camp: the stage picture covering 260 units of height,
-// the figure centred on it.
-QWidget* _avatar_stage(const Record& avatar, const QString& camp) {
-    constexpr int HEIGHT = 260;
-    constexpr int SIDE = 6;
-    auto* stage = new QWidget;
-    stage->setObjectName(QStringLiteral("avatar_stage"));
-    stage->setFixedSize(360, HEIGHT);
-    const QString art = camp == QStringLiteral("Ombre") ? QStringLiteral("profile_shadow")
-                                                        : QStringLiteral("profile_light");
-    PictureBox* picture = UIKit::art(art, QSizeF(360, HEIGHT));
-    picture->setParent(stage);
-    picture->set_cover(true);
-    picture->setGeometry(stage->rect());
-    auto* figure = new AvatarSprite(stage);
-    figure->setup(CosmeticConfig::clean(avatar), SIDE);
-    const int side = figure->side();
-    figure->setGeometry((360 - side) / 2, (HEIGHT - side) / 2, side, side);
-    stage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return stage;
-}
 
 }  // namespace
 
@@ -136,7 +114,7 @@ QCoro::Task<void> ProfileDialog::_load(qint64 user_id, Record fallback) {
 void ProfileDialog::_show_basic(const Record& fallback) {
     if (!fallback.is_object() || fallback.empty()) return;
     const QString camp = _q(get_string(fallback, "camp"));
-    _lines->addWidget(_avatar_stage(get_object(fallback, "avatar"), camp), 0,
+    _lines->addWidget(SocialArt::avatar_stage(CosmeticConfig::clean(get_object(fallback, "avatar")), camp), 0,
                       Qt::AlignHCenter);
     _line(_q(get_string(fallback, "username")), 26, UIKit::COL_TEXT)->setObjectName(QStringLiteral("pseudo"));
     const std::string title = get_string(fallback, "title");
@@ -146,7 +124,7 @@ void ProfileDialog::_show_basic(const Record& fallback) {
 
 void ProfileDialog::_show_full(const Record& profile) {
     const QString camp = _q(get_string(profile, "camp"));
-    _lines->addWidget(_avatar_stage(get_object(profile, "avatar"), camp), 0,
+    _lines->addWidget(SocialArt::avatar_stage(CosmeticConfig::clean(get_object(profile, "avatar")), camp), 0,
                       Qt::AlignHCenter);
     _line(_q(get_string(profile, "username")), 26, UIKit::COL_TEXT)->setObjectName(QStringLiteral("pseudo"));
     const std::string title = get_string(profile, "title");
@@ -172,6 +150,9 @@ void ProfileDialog::_show_full(const Record& profile) {
         across->setContentsMargins(0, 0, 0, 0);
         across->addStretch(1);
         const QString tag = _q(get_string(guild, "tag"));
+        GuildCrest* crest = SocialArt::crest(tag, 40, get_object(guild, "emblem"));
+        crest->setObjectName(QStringLiteral("crest"));
+        across->addWidget(crest);
         const auto role = ROLES.find(get_string(guild, "role"));
         TextLabel* text = UIKit::label(QStringLiteral("[%1] %2 · %3")
                                            .arg(tag, _q(get_string(guild, "name")),

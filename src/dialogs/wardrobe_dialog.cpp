@@ -17,7 +17,9 @@
 #include "ui/avatar_sprite.h"
 #include "ui/button.h"
 #include "ui/interior_art.h"
+#include "ui/illustrated_art.h"
 #include "ui/picture_box.h"
+#include "ui/social_art.h"
 #include "ui/ui_kit.h"
 
 namespace ardanel {
@@ -58,10 +60,6 @@ class Swatch : public QWidget {
     QColor _colour;
 };
 
-QString _room_art(const std::string& camp) {
-    return camp == "Ombre" ? QStringLiteral("dressing_shadow") : QStringLiteral("dressing_light");
-}
-
 QColor _camp_colour(const std::string& camp) {
     if (camp == "Les deux") return UIKit::COL_MUTED;
     const auto it = UIKit::CAMP_COLORS.find(_q(camp));
@@ -82,14 +80,11 @@ WardrobeDialog::WardrobeDialog(PlayerData& player, QWidget* parent)
     stage->setObjectName(QStringLiteral("stage"));
     InteriorArt::backdrop(stage, QStringLiteral("wardrobe"));
     auto* across = new QHBoxLayout(stage);
-    _room = new QWidget;
+    const QString art = SocialArt::stage_art(QStringLiteral("dressing"), _q(_player.camp));
+    _room = SocialArt::stage(QStringLiteral("dressing"), _q(_player.camp), QSize(ROOM_WIDTH, ROOM_HEIGHT));
     _room->setObjectName(QStringLiteral("room"));
     _room->setFixedSize(ROOM_WIDTH, ROOM_HEIGHT);
-    PictureBox* picture = UIKit::art(_room_art(_player.camp), QSizeF(ROOM_WIDTH, ROOM_HEIGHT));
-    picture->setParent(_room);
-    picture->set_cover(true);
-    picture->setGeometry(_room->rect());
-    picture->setProperty("art_id", _room_art(_player.camp));
+    _room->children().value(0)->setProperty("art_id", art);
     _preview = new AvatarSprite(_room);
     _preview->setObjectName(QStringLiteral("preview"));
     _preview->setup(CosmeticConfig::clean(_player.avatar), PREVIEW_SCALE);
@@ -177,12 +172,10 @@ void WardrobeDialog::_refresh_header() {
     _title_line->set_text(title.empty() ? QStringLiteral("Aucun titre affiché") : _q(title));
     // The room follows the camp the player has now.
     if (auto* picture = qobject_cast<PictureBox*>(_room->children().value(0))) {
-        const QString art = _room_art(_player.camp);
+        const QString art = SocialArt::stage_art(QStringLiteral("dressing"), _q(_player.camp));
         if (picture->property("art_id").toString() != art) {
-            PictureBox* fresh = UIKit::art(art, QSizeF(ROOM_WIDTH, ROOM_HEIGHT));
-            picture->set_picture(fresh->picture());
+            picture->set_picture(IllustratedArt::texture(art));
             picture->setProperty("art_id", art);
-            delete fresh;
         }
     }
 

@@ -9,6 +9,7 @@
 #include "overlay_fixture.h"
 #include "rules/cosmetic_config.h"
 #include "ui/avatar_sprite.h"
+#include "ui/guild_emblem.h"
 
 namespace ardanel {
 namespace {
@@ -68,6 +69,10 @@ TEST(ProfileDialog, FromTheChatFallbackThenTheFullView) {
     EXPECT_EQ(_text(f, "title"), QStringLiteral("Veilleur"));
     EXPECT_EQ(_text(f, "camp"), QStringLiteral("Camp : OMBRE"));
     EXPECT_EQ(_text(f, "guild_line"), QStringLiteral("[ARD] Les Ardents · Officier"));
+    // An emblem that does not clean: the crest the tag gives.
+    auto* crest = f.dialog->content()->findChild<GuildCrest*>(QStringLiteral("crest"));
+    ASSERT_NE(crest, nullptr);
+    EXPECT_EQ(crest->emblem(), GuildEmblem::default_for(QStringLiteral("ARD")));
     EXPECT_EQ(_text(f, "figures"), QStringLiteral("Puissance 12 345 · Étapes 14 · Arène : 1320 points (Argent)"));
     EXPECT_EQ(_text(f, "seen"), QStringLiteral("Vu il y a 10 min"));
     EXPECT_TRUE(f.has_line(QStringLiteral("2 titres gagnés")));

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "canvas.h"
+#include "emblems.h"
 #include "figure.h"
 #include "interface.h"
 #include "look.h"
@@ -272,7 +273,8 @@ int main(int argc, char** argv) {
     if (!_write(rigs, assets + "/chibi/rigs.json") ||
         !_write(atlas, assets + "/chibi/atlas.json") ||
         !_write(interface, assets + "/chibi/interface.json") ||
-        !_write(paint_frames(assets), assets + "/ui/frames.json"))
+        !_write(paint_frames(assets), assets + "/ui/frames.json") ||
+        !paint_emblems(read_json(data + "/guild_emblems.json"), assets))
         return 1;
     return 0;
 }
