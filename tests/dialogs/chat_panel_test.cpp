@@ -23,7 +23,7 @@ const char* TITLES = R"({"achievements": [], "titles": {
   "t_amp": {"name": "&amp;", "how": "-"}, "t_bold": {"name": "<b>moi</b>", "how": "-"},
   "t_plain": {"name": "Veilleur", "how": "-"}}})";
 
-using testing::ManualFrames;
+using testing::ManualFrameClock;
 
 Record _msg(int64_t id, const std::string& user, const std::string& text, int64_t user_id = 7) {
     return Record{{"id", id}, {"user", user}, {"user_id", user_id}, {"camp", "Ombre"},
@@ -39,7 +39,7 @@ Record _range(int64_t from, int64_t to) {
 }
 
 struct ChatFixture {
-    ManualFrames frames;
+    ManualFrameClock frames;
     OverlayFixture<ChatPanel> f;
 
     explicit ChatFixture(bool online = true) : f(online, {{"data/achievements.json", TITLES}}) {

@@ -18,7 +18,7 @@ namespace {
 using testing::OverlayFixture;
 using testing::ScriptedAnswer;
 
-using testing::ManualFrames;
+using testing::ManualFrameClock;
 
 constexpr int64_t NOW = 1'767'000'000;  // the fixture's manual clock
 
@@ -36,7 +36,7 @@ Record _lists(Record friends, Record incoming = Record::array(), Record outgoing
 }
 
 struct FriendsFixture {
-    ManualFrames frames;
+    ManualFrameClock frames;
     OverlayFixture<FriendsDialog> f;
     explicit FriendsFixture(bool online = true) : f(online) {
         f.session.server.answer_json("GET", "/friends", _lists(Record::array()));

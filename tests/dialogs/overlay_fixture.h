@@ -25,9 +25,9 @@
 namespace ardanel::testing {
 
 // The frame clock in manual steps for one test: timers move only with advance().
-struct ManualFrames {
-    ManualFrames() { FrameClock::instance().set_manual(true); }
-    ~ManualFrames() { FrameClock::instance().set_manual(false); }
+struct ManualFrameClock {
+    ManualFrameClock() { FrameClock::instance().set_manual(true); }
+    ~ManualFrameClock() { FrameClock::instance().set_manual(false); }
 };
 
 template <class Dialog>
