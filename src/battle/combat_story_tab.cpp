@@ -390,17 +390,12 @@ QCoro::Task<void> CombatScreen::_start_battle(int i) {
     const Record answer = co_await _player.fight_stage(i, _support_user);
     if (!self) co_return;
     _busy = false;
-    const Record& battle = get_object(answer, "battle");
-    if (battle.empty()) co_return;
-    _stage_index = i;
+    if (get_object(answer, "battle").empty()) co_return;
     _chapter_i = _player.stage_data.chapter_index(i);
-    _reward = get_object(answer, "reward");
-    _mode = QStringLiteral("stage");
-    _enemy_caption->set_text(QStringLiteral("ENNEMIS"));
     const Record& stage = _player.stage_data.stage(i);
-    _play(BattleResult::from_record(battle),
-          QStringLiteral("%1 · %2").arg(qtext(get_string(stage, "id")),
-                                        qtext(get_string(stage, "name"))));
+    _play_answer(QStringLiteral("stage"), i, answer,
+                 QStringLiteral("%1 · %2").arg(qtext(get_string(stage, "id")),
+                                               qtext(get_string(stage, "name"))));
 }
 
 }  // namespace ardanel

@@ -121,13 +121,9 @@ QCoro::Task<void> CombatScreen::_start_tower(int floor_n) {
     const Record answer = co_await _player.fight_tower(floor_n);
     if (!self) co_return;
     _busy = false;
-    const Record& battle = get_object(answer, "battle");
-    if (battle.empty()) co_return;
-    _stage_index = floor_n;
-    _reward = get_object(answer, "reward");
-    _mode = QStringLiteral("tower");
-    _enemy_caption->set_text(QStringLiteral("ENNEMIS"));
-    _play(BattleResult::from_record(battle), QStringLiteral("Tour · Étage %1").arg(floor_n));
+    if (get_object(answer, "battle").empty()) co_return;
+    _play_answer(QStringLiteral("tower"), floor_n, answer,
+                 QStringLiteral("Tour · Étage %1").arg(floor_n));
 }
 
 }  // namespace ardanel

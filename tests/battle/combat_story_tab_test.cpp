@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <algorithm>
 
 #include "battle/chapter_map.h"
 #include "battle/combat_fixture.h"
@@ -223,6 +224,31 @@ TEST(StoryTab, AStartWhileBusyIsDropped) {
     EXPECT_FALSE(f.screen->busy());
 }
 
+TEST(StoryTab, TheSeriesSelectorChoosesTheRoadOfAStart) {
+    CombatFixture f;
+    f.player().stages_cleared = 2;
+    f.open();
+    f.choose("series_select", 1);  // 3 fights
+    // A stage not yet cleared: a single fight, with no series.
+    EXPECT_EQ(f.screen->map_stage(), 2);
+    f.click(f.row<Button>(QStringLiteral("stage_fight")));
+    ASSERT_TRUE(f.shell.until([&] { return f.screen->fight_shown(); }));
+    EXPECT_TRUE(f.screen->repeat_id().isEmpty());
+    EXPECT_EQ(f.text("title_line"),
+              QStringLiteral("1-3 · ") +
+                  QString::fromStdString(get_string(f.player().stage_data.stage(2), "name")));
+    f.click("skip_button");
+    ASSERT_TRUE(f.until_result());
+    f.click("result_back");
+    // A cleared stage: a series of three, without the stage's scene (1-1's, never seen).
+    f.click(f.row<ChapterMap>(QStringLiteral("chapter_map"))->buttons()[0]);
+    f.click(f.row<Button>(QStringLiteral("stage_fight")));
+    ASSERT_TRUE(f.shell.until([&] { return f.screen->fight_shown(); }));
+    EXPECT_FALSE(f.screen->repeat_id().isEmpty());
+    EXPECT_EQ(f.screen->repeat_total(), 3);
+    EXPECT_TRUE(f.scenes.empty());
+}
+
 // ---- Online: supports and answers ----------------------------------------------------------
 
 Record online_state(int64_t user_id = 7) {
@@ -297,6 +323,25 @@ TEST(StoryTab, ASupportReplacesTheFourthHeroInThePower) {
     f.click("tab_tower");
     EXPECT_EQ(f.text("power_line"),
               QStringLiteral("Puissance de ton équipe : ") + UIKit::fmt(f.player().team_power()));
+}
+
+TEST(StoryTab, ASeriesWithASupportSendsNothing) {
+    Online o;
+    CombatFixture& f = o.f;
+    o.load(2);
+    f.choose("support_select", 1);
+    f.choose("series_select", 1);
+    f.click(f.row<ChapterMap>(QStringLiteral("chapter_map"))->buttons()[0]);
+    const size_t sent = f.shell.session.server.requests().size();
+    f.shell.session.log.clear();
+    f.click(f.row<Button>(QStringLiteral("stage_fight")));
+    f.shell.frames(2);
+    EXPECT_EQ(f.shell.session.server.requests().size(), sent);
+    EXPECT_FALSE(f.screen->busy());
+    EXPECT_FALSE(f.screen->fight_shown());
+    const auto& log = f.shell.session.log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "error: Les séries se jouent sans renfort d'ami."),
+              log.end());
 }
 
 TEST(StoryTab, NoSupportLeftOffersEveryFriendDisabled) {
