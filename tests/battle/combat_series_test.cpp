@@ -19,7 +19,6 @@ struct Series : PanelFixture {
     explicit Series(bool adopts = true, QSize size = {1280, 720})
         : PanelFixture(true, size, adopts) {
         shell.session.api->save_session("jeton");
-        shell.session.api->set_timeout_ms(60);
         player().apply_state(Record{{"stages_cleared", 3}});
         player().logged_in = true;
         server().answer_json("POST", "/battle/repeat/stop", Record::object());
@@ -207,6 +206,8 @@ TEST(CombatSeries, AStepWithoutAnswerIsAskedEveryFiveSecondsUntilTheLogout) {
     Series s;
     testing::ScriptedAnswer silent;
     silent.silent = true;
+    // An unanswered request is given up soon.
+    s.shell.session.api->set_timeout_ms(150);
     s.server().answer("POST", "/battle/repeat/next", silent);
     s.server().answer_json("POST", "/auth/logout", Record::object());
     s.running("r5", 3, 5);
