@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QTextEdit>
 
+#include "app/sign_up.h"
 #include "battle/combat_screen.h"
 #include "core/clock.h"
 #include "engine/text_label.h"
@@ -160,13 +161,7 @@ TEST(StoryFightEndToEnd, OnlineANewAccountWinsStageOneOneOnTheServer) {
     MainScreen* m = f.start(1280, 720);
     LoginPanel* login = m->login_panel();
     ASSERT_TRUE(f.until([&] { return login->form()->isVisible(); }));
-    f.click(login->to_signup_button());
-    ShellFixture::type(login->new_user_edit(), QStringLiteral("Elwen"));
-    ShellFixture::type(login->new_pass_edit(), QStringLiteral("Secret123"));
-    ShellFixture::type(login->new_pass2_edit(), QStringLiteral("Secret123"));
-    QTest::mouseClick(login->age_check(), Qt::LeftButton, {},
-                      QPoint(10, login->age_check()->height() / 2));
-    f.click(login->signup_button());
+    testing::sign_up(f, login, QStringLiteral("Elwen"), QStringLiteral("Secret123"));
     ASSERT_TRUE(f.until([&] { return !login->isVisible(); }))
         << login->status_line()->text().toStdString();
     win_stage_one_one(f, "end_to_end_stage_1_1_won_online");
