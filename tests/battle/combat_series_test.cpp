@@ -4,6 +4,8 @@
 // answers of the wrong shape.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include "battle/combat_result_fixture.h"
 #include "support/scoped_env.h"
 
@@ -148,6 +150,38 @@ TEST(CombatSeries, TheStoryTabStartsASeriesOnAClearedStageOnly) {
     ASSERT_TRUE(s.played(1));
     EXPECT_EQ(s.text("title_line"), QStringLiteral("1-1 · Série 1/3"));
     EXPECT_EQ(s.log(), (std::vector<std::string>{"/battle/stage", "start 0 3", "next t1 1"}));
+}
+
+TEST(CombatSeries, ASeriesWithAFriendsSupportSendsNothing) {
+    Series s;
+    s.player().apply_state(Record{{"stages_cleared", 3}, {"support_remaining", 2}});
+    s.player().logged_in = true;
+    const Record hero = {{"name", "Lyra"}, {"level", 40}, {"stats", {{"hp", 9000}}}};
+    s.server().answer_json(
+        "GET", "/friends/supports",
+        Record{{"supports",
+                {{"entries",
+                  {{{"user_id", 21}, {"username", "Nox"}, {"hero", hero}, {"available", true}}}},
+                 {"remaining", 2},
+                 {"limit", 3}}}});
+    s.click("support_load");
+    ASSERT_TRUE(s.settle([&] { return s.find<QComboBox>("support_select")->count() > 1; }));
+    s.shell.frames(1);
+    s.choose("support_select", 1);
+    s.choose("series_select", 1);
+    ASSERT_EQ(s.screen->support_user(), 21);
+    ASSERT_EQ(s.screen->series_count(), 3);
+    s.server().clear_log();
+    s.shell.session.log.clear();
+    s.click(s.row<Button>(QStringLiteral("map_stage_0")));
+    s.click(s.row<Button>(QStringLiteral("stage_fight")));
+    s.drain(100);
+    s.shell.frames(2);
+    EXPECT_TRUE(s.log().empty());
+    EXPECT_EQ(s.shell.session.log,
+              std::vector<std::string>{"error: Les séries se jouent sans renfort d'ami."});
+    EXPECT_FALSE(CombatScreenProbe::busy(*s.screen));
+    EXPECT_TRUE(s.shown("list_view"));
 }
 
 TEST(CombatSeries, ALostStepEndsTheSeries) {
