@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/sign_up.h"
 #include "core/clock.h"
 #include "engine/text_label.h"
 #include "server/server_support.h"
@@ -48,13 +49,7 @@ TEST(OnlineEndToEnd, SignUpLogOutLogInResumeAndARevokedSession) {
     EXPECT_FALSE(login->email_edit()->isVisible());
 
     // Sign-up through the game's own form.
-    f.click(login->to_signup_button());
-    ShellFixture::type(login->new_user_edit(), QStringLiteral(" Lina "));
-    ShellFixture::type(login->new_pass_edit(), QStringLiteral("Secret123"));
-    ShellFixture::type(login->new_pass2_edit(), QStringLiteral("Secret123"));
-    QTest::mouseClick(login->age_check(), Qt::LeftButton, {},
-                      QPoint(10, login->age_check()->height() / 2));
-    f.click(login->signup_button());
+    testing::sign_up(f, login, QStringLiteral(" Lina "), QStringLiteral("Secret123"));
     ASSERT_TRUE(f.until([&] { return !login->isVisible(); }))
         << login->status_line()->text().toStdString();
     EXPECT_TRUE(f.player().logged_in);

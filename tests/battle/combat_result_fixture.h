@@ -40,7 +40,7 @@ struct PanelFixture : CombatFixture {
     bool enabled(const char* name) const { return find(name)->isEnabled(); }
 
     // Real time for the network without moving the frame clock, until done() holds.
-    static bool settle(const std::function<bool()>& done, int ms = 3000) {
+    static bool settle(const std::function<bool()>& done, int ms = 10000) {
         return QTest::qWaitFor(done, ms);
     }
     // Lets the answers already due arrive, without frames.

@@ -4,6 +4,8 @@
 // answers of the wrong shape.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include "battle/combat_result_fixture.h"
 #include "support/scoped_env.h"
 
@@ -19,9 +21,6 @@ struct Series : PanelFixture {
     explicit Series(bool adopts = true, QSize size = {1280, 720})
         : PanelFixture(true, size, adopts) {
         shell.session.api->save_session("jeton");
-        // Answers come from the scripted server in this process: a loaded machine can take
-        // far longer than a real answer would, so only the silent test shortens the wait.
-        shell.session.api->set_timeout_ms(5000);
         player().apply_state(Record{{"stages_cleared", 3}});
         player().logged_in = true;
         server().answer_json("POST", "/battle/repeat/stop", Record::object());
@@ -153,6 +152,38 @@ TEST(CombatSeries, TheStoryTabStartsASeriesOnAClearedStageOnly) {
     EXPECT_EQ(s.log(), (std::vector<std::string>{"/battle/stage", "start 0 3", "next t1 1"}));
 }
 
+TEST(CombatSeries, ASeriesWithAFriendsSupportSendsNothing) {
+    Series s;
+    s.player().apply_state(Record{{"stages_cleared", 3}, {"support_remaining", 2}});
+    s.player().logged_in = true;
+    const Record hero = {{"name", "Lyra"}, {"level", 40}, {"stats", {{"hp", 9000}}}};
+    s.server().answer_json(
+        "GET", "/friends/supports",
+        Record{{"supports",
+                {{"entries",
+                  {{{"user_id", 21}, {"username", "Nox"}, {"hero", hero}, {"available", true}}}},
+                 {"remaining", 2},
+                 {"limit", 3}}}});
+    s.click("support_load");
+    ASSERT_TRUE(s.settle([&] { return s.find<QComboBox>("support_select")->count() > 1; }));
+    s.shell.frames(1);
+    s.choose("support_select", 1);
+    s.choose("series_select", 1);
+    ASSERT_EQ(s.screen->support_user(), 21);
+    ASSERT_EQ(s.screen->series_count(), 3);
+    s.server().clear_log();
+    s.shell.session.log.clear();
+    s.click(s.row<Button>(QStringLiteral("map_stage_0")));
+    s.click(s.row<Button>(QStringLiteral("stage_fight")));
+    s.drain(100);
+    s.shell.frames(2);
+    EXPECT_TRUE(s.log().empty());
+    EXPECT_EQ(s.shell.session.log,
+              std::vector<std::string>{"error: Les séries se jouent sans renfort d'ami."});
+    EXPECT_FALSE(CombatScreenProbe::busy(*s.screen));
+    EXPECT_TRUE(s.shown("list_view"));
+}
+
 TEST(CombatSeries, ALostStepEndsTheSeries) {
     Series s;
     s.step("r2", 1, 2);
@@ -209,7 +240,8 @@ TEST(CombatSeries, AStepWithoutAnswerIsAskedEveryFiveSecondsUntilTheLogout) {
     Series s;
     testing::ScriptedAnswer silent;
     silent.silent = true;
-    s.shell.session.api->set_timeout_ms(60);
+    // An unanswered request is given up soon.
+    s.shell.session.api->set_timeout_ms(150);
     s.server().answer("POST", "/battle/repeat/next", silent);
     s.server().answer_json("POST", "/auth/logout", Record::object());
     s.running("r5", 3, 5);
