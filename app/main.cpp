@@ -22,6 +22,7 @@
 #include "net/user_folder.h"
 #include "screens/gacha_screen.h"
 #include "screens/home_screen.h"
+#include "screens/quest_screen.h"
 #include "screens/team_screen.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     ardanel::install_admin_dashboard();
     // The home town.
     ardanel::install_home_screen();
+    ardanel::install_quest_screen();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

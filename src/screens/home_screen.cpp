@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "core/rng.h"
+#include "dialogs/afk_dialog.h"
 #include "engine/animation.h"
 #include "engine/colors.h"
 #include "engine/flat_box.h"
@@ -22,6 +23,7 @@
 #include "engine/text_label.h"
 #include "net/endpoints.h"
 #include "rules/cosmetic_config.h"
+#include "screens/afk_chest.h"
 #include "screens/town_fx.h"
 #include "screens/town_life.h"
 #include "screens/town_walker.h"
@@ -125,21 +127,30 @@ TownBuildingView::TownBuildingView(const TownBuilding& b, QWidget* parent)
     badge->hide();
 }
 
-void TownBuildingView::set_drawn(const QImage& scaled) {
-    _scaled = scaled;
-    _tinted = QImage();
+void TownBuildingView::set_picture(const QImage& source, QSize drawn, const Daylight& light) {
+    const Tint day = _tint(light, 0.0);
+    if (source.isNull()) {
+        const QImage block = _block(building, drawn);
+        _lit = day.is_identity() ? block : PictureCache::tint_image(block, day);
+    } else {
+        // The lit picture is kept by the cache, so a resize only scales it.
+        _lit = PictureCache::tinted(source, day)
+                   .scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    set_flash(flash);
 }
 
-void TownBuildingView::set_tint(const Daylight& light, double f) {
+void TownBuildingView::set_flash(double f) {
     flash = f;
-    const Tint t = _tint(light, f);
-    _tinted = t.is_identity() ? _scaled : PictureCache::tint_image(_scaled, t);
+    _flashed =
+        f > 0.0 ? PictureCache::tint_image(_lit, {1.0 + 0.5 * f, 1.0 + 0.4 * f, 1.0 + 0.7 * f, 1.0})
+                : QImage();
     update();
 }
 
 void TownBuildingView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, _tinted.isNull() ? _scaled : _tinted);
+    p.drawImage(0, 0, _flashed.isNull() ? _lit : _flashed);
 }
 
 void TownBuildingView::mousePressEvent(QMouseEvent* event) {
@@ -170,6 +181,10 @@ TownScreen::TownScreen(PlayerData& player, QWidget* parent, Rng* rng)
     _fx = new TownFx(&_fit, this, _rng);
     _life = new TownLife(&_fit, _player, this);
     _build_header();
+    // The idle chest refreshes itself while shown; its dialog is made over the whole town.
+    _chest = new AfkChest(_player, this);
+    _chest->setObjectName(QStringLiteral("afk_chest"));
+    _chest->set_dialog_host(this);
     _info = UIKit::label(QString(), 15, UIKit::COL_MUTED, true, true);
     _info->setParent(this);
     _info->set_outline(UIKit::INK, 3);
@@ -253,9 +268,6 @@ void TownScreen::layout_town() {
                              ? b.width * 0.8 * _fit.scale
                              : pic.height() * (b.width / pic.width()) * _fit.scale;
         const QSize drawn(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
-        view->set_drawn(pic.isNull()
-                            ? _block(b, drawn)
-                            : pic.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         const QPointF top_left = to_screen(b.foot) - QPointF(drawn.width() / 2.0, drawn.height());
         view->setGeometry(QRect(top_left.toPoint(), drawn));
         const QSize ps = view->plate->sizeHint();
@@ -264,10 +276,12 @@ void TownScreen::layout_town() {
         view->badge->move(int(0.78 * drawn.width() - 18), int(0.12 * drawn.height()));
     }
     _fx->setGeometry(rect());
+    _fx->area = QRectF(_fit.origin, _fit.plan).toAlignedRect();
     _life->setGeometry(rect());
     _life->redraw();
     for (auto& [key, w] : _walkers) w->relayout(*_rng);
     _place_info();
+    _chest->setGeometry(chest_spot());
     _retint();
     _sort_depth();
     _raise_overlays();
@@ -280,7 +294,7 @@ void TownScreen::_place_info() {
 }
 
 QRect TownScreen::chest_spot() const {
-    const QSize s(96, 96);
+    const QSize s = _chest->sizeHint();
     return {width() - s.width() - 10, _header->height() + 8, s.width(), s.height()};
 }
 
@@ -293,15 +307,14 @@ void TownScreen::_retint() {
     if (!_ground_source.isNull() && _fit.valid) {
         const QSize plan(std::max(1, int(std::lround(_fit.plan.width()))),
                          std::max(1, int(std::lround(_fit.plan.height()))));
-        QImage scaled =
-            _ground_source.scaled(plan, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const Tint t = _tint(_light, 0.0);
-        _ground = t.is_identity() ? scaled : PictureCache::tint_image(scaled, t);
+        _ground = PictureCache::tinted(_ground_source, _tint(_light, 0.0))
+                      .scaled(plan, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
         _ground = QImage();
     }
     for (auto& [id, view] : _buildings) {
-        view->set_tint(_light, view->flash);
+        view->set_picture(IllustratedArt::texture(QStringLiteral("town_") + id), view->size(),
+                          _light);
         view->plate->light = _light;
         view->plate->update();
         view->badge->light = _light;
@@ -597,7 +610,7 @@ void TownScreen::_frame(double dt) {
             view->flash_time = -1.0;
             k = 0.0;
         }
-        view->set_tint(_light, k);
+        view->set_flash(k);
     }
     for (TownWalker* w : _depth) w->step(dt, *_rng, v.motion());
     _sort_depth();
@@ -618,7 +631,10 @@ void TownScreen::_raise_overlays() {
     for (TownWalker* w : _depth)
         if (w->bubble()) w->bubble()->raise();
     _header->raise();
+    _chest->raise();
     _info->raise();
+    // The idle chest dialog, once made, stands above the whole town.
+    if (QWidget* dialog = _chest->dialog()) dialog->raise();
 }
 
 void install_home_screen() {

@@ -16,6 +16,7 @@
 
 namespace ardanel {
 
+class AfkChest;
 class Button;
 class PlayerData;
 class Rng;
@@ -60,9 +61,10 @@ class TownBuildingView : public QWidget {
     const TownBuilding& building;
     TownBadge* badge = nullptr;
     TownPlate* plate = nullptr;
-    // The picture at its drawn size, and the tint it is drawn with (daylight and flash).
-    void set_drawn(const QImage& scaled);
-    void set_tint(const Daylight& light, double flash);
+    // Its picture (null: a plain labelled block) at a drawn size, lit by the daylight.
+    void set_picture(const QImage& source, QSize drawn, const Daylight& light);
+    // The flash over the daylight, 0 to 1.
+    void set_flash(double flash);
     double flash = 0.0;
     double flash_time = -1.0;  // seconds since the tap, below 0 when none
     std::function<void()> on_tap;
@@ -72,8 +74,8 @@ class TownBuildingView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    QImage _scaled;
-    QImage _tinted;
+    QImage _lit;      // at its drawn size, lit by the daylight
+    QImage _flashed;  // the same brightened by the flash, while one runs
 };
 
 class TownScreen : public HomeScreen {
@@ -123,7 +125,8 @@ class TownScreen : public HomeScreen {
     TownFx* fx() const { return _fx; }
     TownLife* life() const { return _life; }
     QWidget* header() const { return _header; }
-    // The idle chest button's place, at the top right under the header.
+    // The idle chest button and its place, at the top right under the header.
+    AfkChest* chest() const { return _chest; }
     QRect chest_spot() const;
 
   protected:
@@ -152,7 +155,7 @@ class TownScreen : public HomeScreen {
     TownFit _fit;
     Daylight _light;
     QImage _ground_source;
-    QImage _ground;  // scaled and tinted to the plan
+    QImage _ground;  // lit by the daylight and scaled to the plan
     std::map<QString, TownBuildingView*> _buildings;
     TownFx* _fx = nullptr;
     TownLife* _life = nullptr;
@@ -164,6 +167,7 @@ class TownScreen : public HomeScreen {
     TextLabel* _title_line = nullptr;
     Button* _event_btn = nullptr;
     TextLabel* _info = nullptr;
+    AfkChest* _chest = nullptr;
     QString _full_name;
     Ticker* _ticker = nullptr;
     double _members_clock = 0.0;

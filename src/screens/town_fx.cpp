@@ -24,7 +24,7 @@ TownFx::TownFx(const TownFit* home, QWidget* parent, Rng* rng)
         const Visuals& v = Visuals::instance();
         if (!v.particles() && !v.motion()) return;
         advance(dt, v.particles(), v.motion());
-        update();
+        area.isEmpty() ? update() : update(area);
     });
 }
 

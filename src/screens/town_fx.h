@@ -56,6 +56,8 @@ class TownFx : public QWidget {
     std::vector<Puff> puffs;
     std::vector<Firefly> fireflies;
     std::vector<Crow> crows;
+    // What a frame redraws: the plan on the screen (everything is drawn inside it).
+    QRect area;
 
     // One frame of the effects with the switches given.
     void advance(double dt, bool particles, bool motion);

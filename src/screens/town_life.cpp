@@ -35,8 +35,12 @@ void TownLife::redraw() {
     ++redraws;
     _picture = QImage();
     if (_home && _home->valid && width() > 0 && height() > 0) {
-        // Only the plan's part of the screen holds details.
-        const QRect area = QRectF(_home->origin, _home->plan).toAlignedRect().intersected(rect());
+        // Only this part of the plan holds details.
+        const QRectF units(QPointF(48, 84), QPointF(152, 254));
+        const QRect area =
+            QRectF(_home->to_screen(units.topLeft()), _home->to_screen(units.bottomRight()))
+                .toAlignedRect()
+                .intersected(rect());
         if (!area.isEmpty()) {
             _picture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             _picture.fill(Qt::transparent);

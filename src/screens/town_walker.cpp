@@ -2,6 +2,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -15,11 +16,30 @@
 
 namespace ardanel {
 
+void WalkerName::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2|%3x%4@%5")
+                            .arg(text())
+                            .arg(color().rgba())
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio);
+    if (key != _key) {
+        _key = key;
+        _drawn = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        _drawn.setDevicePixelRatio(ratio);
+        _drawn.fill(Qt::transparent);
+        QPainter p(&_drawn);
+        outlined().paint(p, QRectF(contentsRect()));
+    }
+    QPainter(this).drawImage(0, 0, _drawn);
+}
+
 TownWalker::TownWalker(WalkerInfo walker, const TownFit* fit, QWidget* parent)
     : QWidget(parent), info(std::move(walker)), _fit(fit) {
     motion.me = info.me;
     motion.npc = info.npc;
-    _name = new TextLabel(QString(), parent);
+    _name = new WalkerName(QString(), parent);
     _name->setAttribute(Qt::WA_TransparentForMouseEvents);
     _name->setFont(UIKit::sized(UIKit::bold_font(), 13));
     _name->set_outline(UIKit::INK, 3);

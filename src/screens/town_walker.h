@@ -3,9 +3,11 @@
 // townsperson's portrait) in it, a name line above the head and at most one speech bubble. Its
 // owner drives it every frame.
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include "engine/text_label.h"
 #include "screens/town_rules.h"
 
 class QGraphicsOpacityEffect;
@@ -15,7 +17,20 @@ namespace ardanel {
 class AvatarSprite;
 class Rng;
 class StylePanel;
-class TextLabel;
+
+// A walker's name line: an outlined text drawn once into a picture and blitted every frame.
+class WalkerName : public TextLabel {
+    Q_OBJECT
+  public:
+    using TextLabel::TextLabel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage _drawn;
+    QString _key;  // text, colour and size the picture was drawn for
+};
 
 class TownWalker : public QWidget {
     Q_OBJECT
@@ -74,7 +89,7 @@ class TownWalker : public QWidget {
 
     const TownFit* _fit;
     AvatarSprite* _sprite = nullptr;
-    TextLabel* _name = nullptr;
+    WalkerName* _name = nullptr;
     QPointer<StylePanel> _bubble;
     TextLabel* _bubble_label = nullptr;
     QGraphicsOpacityEffect* _fade = nullptr;

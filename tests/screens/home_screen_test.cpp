@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/afk_dialog.h"
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
+#include "screens/afk_chest.h"
 #include "screens/town_fixture.h"
 #include "screens/town_fx.h"
 #include "screens/town_life.h"
@@ -100,10 +102,32 @@ TEST(HomeTown, LayoutFitsThePlanAndPlacesPlatesAndBadges) {
         EXPECT_NEAR(v->plate->x() + v->plate->width() / 2.0, v->x() + v->width() / 2.0, 1.0);
         EXPECT_EQ(v->badge->pos(), QPoint(int(0.78 * v->width() - 18), int(0.12 * v->height())));
     }
+    // The idle chest stands at the top right, under the header.
+    EXPECT_EQ(f.town->chest()->geometry(), QRect(1000 - AfkChest::MIN_WIDTH - 10, header + 8,
+                                                 AfkChest::MIN_WIDTH, AfkChest::MIN_HEIGHT));
     f.town_window.resize(720, 1600);
     f.frames(2);
     EXPECT_EQ(f.town->avatar_scale(), 4);
     EXPECT_LT(f.town->fit().origin.x(), -80);
+}
+
+TEST(HomeTown, TheChestOpensItsDialogOverTheWholeTown) {
+    TownFixture f;
+    f.open();
+    AfkChest* chest = f.town->chest();
+    ASSERT_FALSE(chest->isHidden());
+    EXPECT_EQ(chest->dialog(), nullptr);
+    QTest::mouseClick(chest, Qt::LeftButton, {}, chest->rect().center());
+    f.frames(2);
+    ASSERT_NE(chest->dialog(), nullptr);
+    QWidget* dialog = chest->dialog();
+    EXPECT_EQ(dialog->parentWidget(), f.town);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->geometry(), f.town->rect());
+    // Drawn above the header and the walkers, even after the walkers change places.
+    f.seconds(2);
+    EXPECT_EQ(f.town->children().back(), dialog);
+    f.shot("town_chest_dialog");
 }
 
 // ---- Header and badges -----------------------------------------------------------------------
@@ -479,7 +503,8 @@ TEST(HomeTownOnline, ChatLinesSpeakInBubbles) {
                {"messages",
                 Record::array(
                     {Record{{"id", 9}, {"user", "ana"}, {"t", now - 500}, {"text", "tard"}}})}});
-    ASSERT_TRUE(f.until([&] { return f.town->last_chat_id() == 9; }, 8000));
+    f.seconds(5.1);
+    ASSERT_TRUE(f.until([&] { return f.town->last_chat_id() == 9; }));
     EXPECT_EQ(f.walker(QStringLiteral("u:11"))->bubble_text(), QStringLiteral("tard"));
     bool asked_after_six = false;
     for (const auto& r : f.session.server.requests())
