@@ -196,6 +196,16 @@ TEST(HomeTown, EventButtonOpensTheEventWithPointsOrTheNews) {
         Button* b = f.town->event_button();
         ASSERT_FALSE(b->isHidden());
         EXPECT_TRUE(b->text().startsWith(QStringLiteral("Fête des Flammes\n0 Flammes · encore ")));
+        // Its text takes the event's colour, the default gold here.
+        const QImage face = b->grab().toImage();
+        bool gold = false;
+        for (int y = 0; y < face.height() && !gold; ++y)
+            for (int x = 0; x < face.width() && !gold; ++x) {
+                const QColor c = face.pixelColor(x, y);
+                gold = std::abs(c.red() - 0xf2) < 12 && std::abs(c.green() - 0xc4) < 12 &&
+                       std::abs(c.blue() - 0x5f) < 12;
+            }
+        EXPECT_TRUE(gold);
         b->click();
         EXPECT_EQ(f.log, std::vector<std::string>{"event flammes"});
     }

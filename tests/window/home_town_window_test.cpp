@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "net/api.h"
 #include "screens/home_screen.h"
+#include "screens/quest_screen.h"
 #include "state/player_data.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
@@ -24,6 +25,7 @@ TEST(HomeTownWindow, ARealClickOnTheBoardShowsTheQuests) {
     testing::ScopedPackagedOverride offline{{{Api::SERVER_CONFIG, R"({"url": ""})"}}};
     const ShellFactories saved = shell_factories();
     install_home_screen();
+    install_quest_screen();
     {
         Api api;
         PlayerData player(api);
@@ -53,6 +55,7 @@ TEST(HomeTownWindow, ARealClickOnTheBoardShowsTheQuests) {
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return m->current() == QStringLiteral("quests"); }, 3000));
         EXPECT_TRUE(m->screen(QStringLiteral("quests"))->isVisible());
+        EXPECT_NE(qobject_cast<QuestScreen*>(m->screen(QStringLiteral("quests"))), nullptr);
         EXPECT_FALSE(town->isVisible());
         window.grab().save(
             QString::fromStdString(testing::screenshot_path("window_town_board").string()));
