@@ -384,6 +384,8 @@ void TownScreen::refresh_header() {
         _event_btn->setText(v.text());
         _event_btn->set_text_color(hex_color(v.color));
     }
+    // The town follows the header's height (the event button may make it taller).
+    if (_header->sizeHint().height() != _header->height()) layout_town();
 }
 
 QString TownScreen::name_text() const {

@@ -433,8 +433,14 @@ TEST(HomeTownOnline, MembersWalkKeyedByIdAndTheInfoLineCounts) {
               QStringLiteral("npc:Marchand errant"));
     EXPECT_EQ(f.walker(QStringLiteral("npc:Marchand errant"))->info.npc, true);
     EXPECT_EQ(f.town->name_text(), QStringLiteral("[AUB] lina"));
-    f.tap(f.walker(QStringLiteral("u:12")));
+    // A walker inside a building still takes taps, and speaking brings it out.
+    TownWalker* inside = f.walker(QStringLiteral("u:12"));
+    inside->motion.inside = 5.0;
+    f.tap(inside);
     EXPECT_EQ(f.log, std::vector<std::string>{"profile 12 npc:Marchand errant"});
+    inside->say(QStringLiteral("salut"));
+    EXPECT_FALSE(inside->inside());
+    EXPECT_EQ(inside->opacity(), 1.0);
 }
 
 TEST(HomeTownOnline, OnlyThePlayerListedCountsOne) {
@@ -505,6 +511,7 @@ TEST(HomeTownOnline, ChatLinesSpeakInBubbles) {
     EXPECT_EQ(f.walker(ME)->bubble_text(), QStringLiteral("moi"));
     EXPECT_EQ(f.walker(QStringLiteral("u:11"))->bubble_text(), QString(90, QLatin1Char('z')));
     EXPECT_EQ(f.session.server.requests().back().path, "/chat?channel=guild&after=0");
+    EXPECT_EQ(f.town->info_text(), QStringLiteral("Aube · 2 membres en ville · 1 en ligne"));
     f.shot("town_chat_bubbles");
     // The next poll asks after the last id, and every line speaks.
     f.session.server.answer_json(
