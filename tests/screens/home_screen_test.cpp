@@ -344,13 +344,22 @@ TEST(HomeTown, EffectsFollowTheSwitches) {
     const double t = fx->t;
     f.seconds(1);
     EXPECT_EQ(fx->t, t);
+    // Motion off with particles on: smoke goes on, no flock is sent.
+    Visuals::instance().set_option("particles", true);
+    fx->crows.clear();
+    fx->next_flock = 0.0;
+    f.seconds(2);
+    EXPECT_TRUE(fx->crows.empty());
+    EXPECT_FALSE(fx->puffs.empty());
+    EXPECT_GT(fx->t, t);
     // Past dusk no new flock comes, but the crows in the sky fly on.
     Visuals::instance().set_option("motion", true);
     fx->night = 0.53;
-    fx->crows.clear();
+    fx->crows = {{QPointF(50, 40), 0.0}};
     fx->next_flock = 0.0;
     f.seconds(1);
-    EXPECT_TRUE(fx->crows.empty());
+    ASSERT_EQ(fx->crows.size(), 1u);
+    EXPECT_NEAR(fx->crows[0].pos.x(), 72, 1.0);
 }
 
 TEST(HomeTown, DetailsFollowTheCampAndMotion) {
