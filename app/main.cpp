@@ -29,6 +29,7 @@
 #include "net/page_host.h"
 #include "net/user_folder.h"
 #include "screens/gacha_screen.h"
+#include "screens/home_screen.h"
 #include "screens/quest_screen.h"
 #include "screens/team_screen.h"
 #include "state/content_pack.h"
@@ -74,7 +75,6 @@ int main(int argc, char** argv) {
     ardanel::start_run_singletons(run);
     ardanel::install_gacha_screen();
     ardanel::install_team_screen();
-    ardanel::install_quest_screen();
     ardanel::install_combat_screen();
     ardanel::install_shop_dialog();
     ardanel::install_shard_shop_dialog();
@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     ardanel::install_wardrobe_dialog();
     ardanel::install_profile_dialog();
     ardanel::install_trials_dialog();
+    // The home town and its quest board.
+    ardanel::install_home_screen();
+    ardanel::install_quest_screen();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

@@ -952,6 +952,11 @@ Look outfit_look(const std::string& outfit) {
     return l;
 }
 
+void pack_sheet(const std::vector<std::pair<std::string, QImage>>& pictures, const std::string& name,
+                int width, const QString& assets, ordered_json& atlas) {
+    _sheet(pictures, name, width, assets, atlas);
+}
+
 ordered_json paint_interface(const Catalogues& c, const QString& assets) {
     ordered_json atlas = ordered_json::object();
 

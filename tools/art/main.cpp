@@ -23,6 +23,7 @@
 #include "look.h"
 #include "parts.h"
 #include "skeleton.h"
+#include "town.h"
 
 using nlohmann::ordered_json;
 using namespace art;
@@ -263,7 +264,8 @@ int main(int argc, char** argv) {
         const Look l = outfit_look(outfit);
         rigs[l.id] = _rig(l, assets);
     }
-    const ordered_json interface = paint_interface(catalogues, assets);
+    ordered_json interface = paint_interface(catalogues, assets);
+    paint_town(assets, interface);
     ordered_json atlas = ordered_json::object();
     _atlas_sheet(hero_looks, "painted_heroes", assets, atlas);
     std::vector<Look> others = monster_looks;
