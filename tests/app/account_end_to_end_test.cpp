@@ -33,8 +33,8 @@ namespace {
 using testing::LocalServer;
 using testing::ShellFixture;
 
-// The shell with the real dialogs, pointed at a server of its own, the player "Lina" signed up
-// there and her session taken by the shell's link.
+// The shell with the real dialogs, pointed at a server of its own, the player "Lina" (account
+// 1, of the Light camp) signed up there and her session taken by the shell's link.
 struct ServerRig {
     ManualClock server_clock{1767225600.0 + 12 * 3600};
     LocalServer local{"sqlite", server_clock};
@@ -57,6 +57,8 @@ struct ServerRig {
         if (admin) {
             EXPECT_TRUE(local.server().accounts().grant_admin("Lina"));
         }
+        // A camp chosen already: no camp choice over the pages.
+        EXPECT_TRUE(local.edit_player(1, [](PlayerState& s) { s.camp = "Lumière"; }));
         f->session.api->save_session(lina.api().token());
         lina.api().clear_session();
     }
