@@ -26,6 +26,7 @@
 #include "ui/nav_buttons.h"
 #include "ui/native_form.h"
 #include "ui/shell_fixture.h"
+#include "ui/ui_kit.h"
 
 namespace ardanel {
 namespace {
@@ -66,10 +67,17 @@ struct ServerRig {
         f.reset();
         shell_factories() = saved;
     }
-    // Starts the shell and waits for the server's state.
+    // Starts the shell and waits for the server's state, and for the interface built again
+    // for the camp it brings.
     bool start() {
-        m = f->start(1200, 900);
-        return f->until([&] { return f->player().logged_in && !m->login_panel()->isVisible(); });
+        f->start(1200, 900);
+        const bool in = f->until([&] {
+            return f->player().logged_in && f->player().camp == "Lumière" &&
+                   UIKit::camp == "Lumière";
+        });
+        f->frames(2);
+        m = f->screen();
+        return in && !m->login_panel()->isVisible();
     }
     PlayerData& player() { return f->player(); }
     Button* shown(QWidget* in, const QString& text) const {
@@ -198,8 +206,7 @@ TEST(AccountEndToEnd, ASupportRequestIsAnsweredThenDeleted) {
     rig.f->frames(2);
     auto* support = rig.m->findChild<SupportDialog*>();
     ASSERT_NE(support, nullptr);
-    ASSERT_TRUE(rig.f->until([&] { return !support->busy(); }));
-    EXPECT_TRUE(support->texts().contains("Aucune demande."));
+    ASSERT_TRUE(rig.f->until([&] { return support->texts().contains("Aucune demande."); }));
 
     rig.f->click(rig.shown(support->list(), QStringLiteral("Signaler un problème")));
     auto* box = qobject_cast<QPlainTextEdit*>(support->form()->input("message"));
