@@ -206,43 +206,52 @@ TEST(AccountEndToEnd, ASupportRequestIsAnsweredThenDeleted) {
     rig.f->frames(2);
     auto* support = rig.m->findChild<SupportDialog*>();
     ASSERT_NE(support, nullptr);
+    auto button = [&](const char* text) {
+        return rig.shown(support->list(), QString::fromUtf8(text));
+    };
     ASSERT_TRUE(rig.f->until([&] { return support->texts().contains("Aucune demande."); }));
 
-    rig.f->click(rig.shown(support->list(), QStringLiteral("Signaler un problème")));
+    rig.f->click(button("Signaler un problème"));
     auto* box = qobject_cast<QPlainTextEdit*>(support->form()->input("message"));
     ASSERT_NE(box, nullptr);
     box->setPlainText(QStringLiteral("  Le jeu se fige au combat.  "));
     rig.send(support->form());
     ASSERT_TRUE(rig.f->until([&] {
-        return !support->busy() && support->texts().contains("#1 · bug · ouvert");
+        return support->texts().contains("#1 · bug · ouvert") &&
+               button("Administration du support") != nullptr;
     })) << support->form()->status_line()->text().toStdString();
     EXPECT_TRUE(support->texts().contains("Le jeu se fige au combat."));
 
     // The administrators' view: the pseudo and the context, the reply closes the request.
-    rig.f->click(rig.shown(support->list(), QStringLiteral("Administration du support")));
-    ASSERT_TRUE(rig.f->until([&] { return !support->busy() && support->admin_view(); }));
-    EXPECT_TRUE(support->texts().contains("#1 · bug · ouvert · Lina"));
+    // (Each step waits for what the page shows, not for a quiet moment between requests.)
+    rig.f->click(button("Administration du support"));
+    ASSERT_TRUE(rig.f->until([&] {
+        return support->texts().contains("#1 · bug · ouvert · Lina") &&
+               button("Répondre et fermer") != nullptr;
+    }));
     EXPECT_TRUE(support->texts().contains(SupportDialog::context()));
-    rig.f->click(rig.shown(support->list(), QStringLiteral("Répondre et fermer")));
+    rig.f->click(button("Répondre et fermer"));
     auto* reply = qobject_cast<QPlainTextEdit*>(support->form()->input("reply"));
     ASSERT_NE(reply, nullptr);
     reply->setPlainText(QStringLiteral("Corrigé dans la prochaine version."));
     rig.send(support->form());
     ASSERT_TRUE(rig.f->until([&] {
-        return !support->busy() && support->texts().contains("#1 · bug · fermé · Lina");
+        return support->texts().contains("#1 · bug · fermé · Lina") &&
+               button("Mes demandes") != nullptr;
     }));
     rig.f->screenshot("end_to_end_support_admin");
 
     // Back in the player's view: the answer, then a delete in two presses.
-    rig.f->click(rig.shown(support->list(), QStringLiteral("Mes demandes")));
-    ASSERT_TRUE(rig.f->until([&] { return !support->busy() && !support->admin_view(); }));
-    EXPECT_TRUE(support->texts().contains("Réponse : Corrigé dans la prochaine version."));
-    rig.f->click(rig.shown(support->list(), QString::fromUtf8(SupportDialog::DELETE_ONE)));
-    ASSERT_TRUE(rig.f->until([&] { return !support->busy(); }));
-    rig.f->click(rig.shown(support->list(), QString::fromUtf8(SupportDialog::CONFIRM_TEXT)));
+    rig.f->click(button("Mes demandes"));
     ASSERT_TRUE(rig.f->until([&] {
-        return !support->busy() && support->texts().contains("Aucune demande.");
+        return !support->admin_view() &&
+               support->texts().contains("Réponse : Corrigé dans la prochaine version.") &&
+               button(SupportDialog::DELETE_ONE) != nullptr;
     }));
+    rig.f->click(button(SupportDialog::DELETE_ONE));
+    ASSERT_TRUE(rig.f->until([&] { return button(SupportDialog::CONFIRM_TEXT) != nullptr; }));
+    rig.f->click(button(SupportDialog::CONFIRM_TEXT));
+    ASSERT_TRUE(rig.f->until([&] { return support->texts().contains("Aucune demande."); }));
 }
 
 TEST(AccountEndToEnd, TheMenusDashboardEntryMakesAndFreesTheDashboard) {
