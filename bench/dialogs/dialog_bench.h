@@ -32,11 +32,16 @@ void bench_dialog(benchmark::State& state, Fill fill) {
         QCoreApplication::processEvents();
         for (auto _ : state) {
             fill(*dialog, player);
-            // The frame that follows, painting aside: the new rows shown and laid out, the old
-            // ones freed.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The frame that follows, painting aside: what the event loop delivers at its end
+            // (the new rows polished, shown and laid out, their repaints asked for, the old
+            // ones freed) but the window's paint request. Left queued, the rows' polish and
+            // repaint requests would make each freed widget search the whole queue for its
+            // own, which a shown page's widgets never do.
+            for (const QEvent::Type type : {QEvent::MetaCall, QEvent::PolishRequest,
+                                            QEvent::LayoutRequest, QEvent::UpdateLater,
+                                            QEvent::DeferredDelete}) {
+                QCoreApplication::sendPostedEvents(nullptr, type);
+            }
         }
     }
     UserFolder::set_override({});

@@ -14,12 +14,18 @@ struct OutlinedText::Layout {
     double width = -1.0;  // the width asked for (-1: unwrapped)
     QTextLayout text;
     QSizeF size;  // of the glyphs, without the outline's room
+    std::shared_ptr<Layout> older;  // the layout of the width asked for before this one
 };
 
 namespace {
 
 // The widest line a text without wrapping may take.
 constexpr double UNBOUNDED = 1e7;
+
+// The wrapped layouts a text keeps, the latest width first. A wrapped label in a card of a
+// scrolled list is asked for four widths in turn at each layout pass (with and without the
+// scroll bar, inside and outside the card's margins); each layout shapes the text anew.
+constexpr int KEPT_WIDTHS = 4;
 
 // Where the glyphs are copied to make an outline of a given radius: a ring of sixteen at the
 // radius, and a ring of eight halfway for the thicker outlines, so that no gap shows.
@@ -118,10 +124,27 @@ double OutlinedText::padding() const {
 const OutlinedText::Layout& OutlinedText::_layout(double width) const {
     if (!_wrap) return _natural();
     const double inner = std::max(1.0, width - 2.0 * padding());
-    // Layouts ask for two widths in turn (the natural one, then the one they give): both stay.
     if (_cached && _cached->width == inner) return *_cached;
-    std::swap(_cached, _cached_before);
-    if (!_cached || _cached->width != inner) _cached = _make(true, inner);
+    // A width asked for lately moves to the front; a new one goes there and the oldest goes.
+    std::shared_ptr<Layout>* link = &_cached;
+    int depth = 0;
+    while (*link && (*link)->width != inner) {
+        link = &(*link)->older;
+        ++depth;
+    }
+    std::shared_ptr<Layout> found = std::move(*link);
+    if (found) {
+        *link = std::move(found->older);
+    } else {
+        found = _make(true, inner);
+        if (depth >= KEPT_WIDTHS) {
+            link = &_cached;
+            for (int i = 1; i < KEPT_WIDTHS && *link; ++i) link = &(*link)->older;
+            link->reset();
+        }
+    }
+    found->older = std::move(_cached);
+    _cached = std::move(found);
     return *_cached;
 }
 

@@ -189,24 +189,29 @@ void PortalArt::paint(QPainter& p, QSizeF size, const QColor& camp_color, bool f
     const double a = 0.25 + 0.6 * pw;
     auto ring_radius = [&](int i) { return base * (0.55 + 0.22 * i) * (0.8 + 0.25 * charge); };
 
-    // Glow and the rings' circles, squashed to 90 % of their height.
+    // Glow, then the rings' circles, squashed to 90 % of their height.
     {
         std::vector<double> radii;
         for (int k = 0; k < 10; ++k) radii.push_back(base * (1.4 - 0.11 * k) * (0.6 + 0.5 * pw));
-        const double outer = std::max(radii.front(), ring_radius(2) + 1);
-        back_layer.paint(
-            p, around(outer, outer), area,
-            {double(color.rgba()), base, c.x(), c.y(), pw, charge, a, opacity},
-            1.0, [&](QPainter& q) {
-                paint_stacked_discs(q, c, radii, color, opacity * (0.02 + 0.03 * pw));
+        const double outer = radii.front();
+        back_layer.paint(p, around(outer, outer), area,
+                         {double(color.rgba()), base, c.x(), c.y(), pw, opacity}, 1.0,
+                         [&](QPainter& q) {
+                             paint_stacked_discs(q, c, radii, color, opacity * (0.02 + 0.03 * pw));
+                         });
+        const double rings = ring_radius(2) + 1;
+        ring_layer.paint(
+            p, around(rings, rings), area, {double(color.rgba()), base, c.x(), c.y(), charge},
+            std::clamp(a / 2, 0.0, 1.0) * opacity,
+            [&](QPainter& q) {
                 q.setBrush(Qt::NoBrush);
                 q.setPen(QPen(color, 2));
-                op(q, a / 2);
                 for (int i = 0; i < 3; ++i) {
                     const double rad = ring_radius(i);
                     q.drawEllipse(c, rad, rad * 0.9);
                 }
-            });
+            },
+            HeldLayer::Changed::repaint);
     }
 
     // The rings' tick marks, turning with the clock.
@@ -229,13 +234,10 @@ void PortalArt::paint(QPainter& p, QSizeF size, const QColor& camp_color, bool f
     }
     p.drawLines(lines.data(), int(lines.size()));
 
-    // Camp sign and core.
-    const double core = base * (0.12 + 0.3 * charge);
+    // Camp sign, still through the charge, and core.
     front_layer.paint(
-        p, around(std::max(0.45 * base, 1.6 * core), std::max(0.45 * base, 1.6 * core)), area,
-        {double(camp_color.rgba()), double(color.rgba()), base, c.x(), c.y(), pw, charge,
-         opacity},
-        1.0, [&](QPainter& q) {
+        p, around(0.45 * base, 0.45 * base), area,
+        {double(camp_color.rgba()), base, c.x(), c.y(), opacity}, 1.0, [&](QPainter& q) {
             if (camp_color == UIKit::CAMP_COLORS.at(QStringLiteral("Ombre"))) {
                 QPolygonF arc;
                 for (int k = 0; k <= 48; ++k) {
@@ -253,6 +255,11 @@ void PortalArt::paint(QPainter& p, QSizeF size, const QColor& camp_color, bool f
                     q.drawLine(c + d * 0.22 * base, c + d * 0.43 * base);
                 }
             }
+        });
+    const double core = base * (0.12 + 0.3 * charge);
+    core_layer.paint(
+        p, around(1.6 * core, 1.6 * core), area,
+        {double(color.rgba()), base, c.x(), c.y(), pw, charge, opacity}, 1.0, [&](QPainter& q) {
             q.setPen(Qt::NoPen);
             q.setBrush(color);
             op(q, 0.25 * pw);
@@ -278,11 +285,17 @@ void PortalArt::paint(QPainter& p, QSizeF size, const QColor& camp_color, bool f
 
     // Burst ring.
     if (burst > 0.0 && flashes) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(lightened(color, 0.6), 10 * burst));
-        op(p, burst);
         const double rad = base * (2.2 - 1.6 * burst);
-        p.drawEllipse(c, rad, rad);
+        const double reach = rad + 5 * burst + 1;
+        burst_layer.paint(
+            p, around(reach, reach), area, {double(color.rgba()), base, c.x(), c.y(), burst},
+            std::clamp(burst, 0.0, 1.0) * opacity,
+            [&](QPainter& q) {
+                q.setBrush(Qt::NoBrush);
+                q.setPen(QPen(lightened(color, 0.6), 10 * burst));
+                q.drawEllipse(c, rad, rad);
+            },
+            HeldLayer::Changed::repaint);
     }
     p.restore();
 }

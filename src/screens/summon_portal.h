@@ -53,10 +53,15 @@ struct PortalArt {
     double clock = 0;
     std::vector<Mote> motes;
     SeededRng rng;
-    // Pictures of what holds still between frames: glow and ring circles behind the ticks,
-    // camp sign and core in front of them, and the motes' dots.
+    // Pictures of what holds still between frames: the glow and the rings' circles behind the
+    // ticks, the camp sign (still through the charge) and the core in front of them, the burst
+    // ring, and the motes' dots. The circles and the burst ring are painted opaque into their
+    // pictures, which are blitted translucent.
     mutable HeldLayer back_layer;
+    mutable HeldLayer ring_layer;
     mutable HeldLayer front_layer;
+    mutable HeldLayer core_layer;
+    mutable HeldLayer burst_layer;
     mutable DotSprites mote_sprites;
 
     explicit PortalArt(uint64_t seed = 0x5eed'9047a1ULL);

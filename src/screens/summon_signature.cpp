@@ -148,14 +148,16 @@ void paint_stacked_discs(QPainter& p, QPointF centre, std::vector<double> radii,
 }
 
 void HeldLayer::paint(QPainter& p, const QRectF& bounds, const QRect& area, Key key,
-                      double opacity, const std::function<void(QPainter&)>& draw) {
+                      double opacity, const std::function<void(QPainter&)>& draw,
+                      Changed changed) {
     const QTransform t = p.deviceTransform();
     const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) &&
                        t.dy() == std::round(t.dy());
     const QRect box = bounds.toAlignedRect().adjusted(-3, -3, 3, 3) & area;
     key.insert(key.end(), {double(box.x()), double(box.y()), double(box.width()),
                            double(box.height()), double(p.testRenderHint(QPainter::Antialiasing))});
-    if (!whole || box.isEmpty() || key != _key) {
+    const bool held = key == _key;
+    if (!whole || box.isEmpty() || (!held && changed == Changed::direct)) {
         // Changed since the last frame: likely to change again, so no picture yet.
         _key = std::move(key);
         _image = QImage();
@@ -165,8 +167,11 @@ void HeldLayer::paint(QPainter& p, const QRectF& bounds, const QRect& area, Key 
         p.restore();
         return;
     }
-    if (_image.isNull()) {
-        _image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!held || _image.isNull()) {
+        _key = std::move(key);
+        if (_image.size() != box.size()) {
+            _image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        }
         _image.fill(Qt::transparent);
         QPainter ip(&_image);
         ip.setRenderHints(p.renderHints());
@@ -274,7 +279,34 @@ void paint_signature(QPainter& p, const SignatureShapes& s, double opacity,
             while (end < s.strokes.size() && s.strokes[end].turning == s.strokes[i].turning) ++end;
             const bool last = end == s.strokes.size();
             if (s.strokes[i].turning) {
-                for (size_t k = i; k < end; ++k) draw_stroke(p, s.color, s.strokes[k], opacity);
+                // Turning strokes of one opacity (the rays) are painted opaque into a picture
+                // again at each frame, which is blitted at their opacity.
+                bool one_opacity = true;
+                QRectF bounds;
+                for (size_t k = i; k < end; ++k) {
+                    one_opacity = one_opacity && s.strokes[k].opacity == s.strokes[i].opacity;
+                    bounds |= stroke_bounds(s.strokes[k]);
+                }
+                if (one_opacity) {
+                    HeldLayer::Key key{double(s.color.rgba())};
+                    for (size_t k = i; k < end; ++k) {
+                        const SignatureShapes::Stroke& st = s.strokes[k];
+                        key.insert(key.end(), {st.width, double(st.closed)});
+                        for (const QPointF& pt : st.points) key.insert(key.end(), {pt.x(), pt.y()});
+                    }
+                    layers->turning.paint(
+                        p, bounds, area, std::move(key), opacity * s.strokes[i].opacity,
+                        [&](QPainter& q) {
+                            for (size_t k = i; k < end; ++k) {
+                                SignatureShapes::Stroke st = s.strokes[k];
+                                st.opacity = 1.0;
+                                draw_stroke(q, s.color, st, 1.0);
+                            }
+                        },
+                        HeldLayer::Changed::repaint);
+                } else {
+                    for (size_t k = i; k < end; ++k) draw_stroke(p, s.color, s.strokes[k], opacity);
+                }
                 if (last) draw_dots(p, s, opacity);
             } else {
                 if (layers->still.size() <= run) layers->still.resize(run + 1);

@@ -60,10 +60,17 @@ SignatureShapes signature_shapes(const QString& id, QSizeF size, double t, bool 
 class HeldLayer {
   public:
     using Key = std::vector<double>;
+    // What a frame whose key changed does: paint the shapes straight through the painter, or
+    // paint them again into the picture (its memory kept) and blit that. The picture suits
+    // long outlines drawn opaque and blitted translucent: Qt's raster engine hands each batch
+    // of a translucent fill's spans to its thread pool, and a large thin ring has hundreds of
+    // batches, where the blit is one pass over the picture.
+    enum class Changed { direct, repaint };
     // `bounds`: where the shapes paint, clipped to `area`; `draw` paints them with the painter
     // it gets; the picture is blitted at `opacity`.
     void paint(QPainter& painter, const QRectF& bounds, const QRect& area, Key key,
-               double opacity, const std::function<void(QPainter&)>& draw);
+               double opacity, const std::function<void(QPainter&)>& draw,
+               Changed changed = Changed::direct);
 
   private:
     Key _key;
@@ -81,10 +88,12 @@ class DotSprites {
     std::map<int, QImage> _sprites;
 };
 
-// What the emblem keeps between frames: its still shapes as pictures.
+// What the emblem keeps between frames: its still shapes as pictures, and the picture its
+// turning strokes are painted into.
 struct SignatureLayers {
     HeldLayer glow;
     std::vector<HeldLayer> still;
+    HeldLayer turning;
     DotSprites sparks;
 };
 

@@ -12,9 +12,11 @@
 #include "engine/text_label.h"
 #include "net/api.h"
 #include "state/player_data_fixture.h"
+#include "support/fake_page_host.h"
 #include "support/test_output.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
+#include "ui/native_form.h"
 #include "ui/ui_kit.h"
 
 namespace ardanel {
@@ -27,7 +29,9 @@ struct SecurityFixture {
     QWidget window;
     AccountSecurity* form = nullptr;
 
-    SecurityFixture() {
+    // extra: packaged files to replace (the page's form script).
+    explicit SecurityFixture(std::map<std::string, std::string> extra = {})
+        : session(true, std::move(extra)) {
         theme_root(&window);
         window.resize(1100, 900);
         form = new AccountSecurity(*session.player, *session.api, &window);
@@ -302,6 +306,71 @@ TEST(AccountSecurity, RefusalsKeepTheFormAndTheSession) {
     EXPECT_EQ(sessions, 0);
     EXPECT_TRUE(f.player().logged_in);
     EXPECT_TRUE(f.session.api->has_session());
+}
+
+// The web build: the page draws each mode's form. Its answers take the same checks and routes,
+// and the status lines and the code shown go back to the page.
+TEST(AccountSecurity, ThePageDrawsTheFormsAndItsAnswersTakeTheSameRoad) {
+    testing::FakePageHost page;
+    page.add_object(NativeForm::PAGE_OBJECT);
+    SecurityFixture f(
+        std::map<std::string, std::string>{{NativeForm::PAGE_SCRIPT, "/* formulaires */"}});
+    ASSERT_FALSE(f.form->drawn());
+    f.session.api->save_session("jeton");
+    const std::string object = NativeForm::PAGE_OBJECT;
+    auto answer = [&](const char* values) {
+        ASSERT_TRUE(page.answer_last(object, "open", {Record(values), Record(false)}));
+    };
+    auto statuses = [&] { return page.lines("call " + object + ".status"); };
+    auto status_call = [](const QString& text, bool busy) {
+        return "call ArdanelForms.status(" + dump_json(Record(text.toStdString())) + ", " +
+               (busy ? "true" : "false") + ")";
+    };
+
+    // The password change: the rule and the mismatch go to the page, nothing is sent.
+    f.form->open_mode("password");
+    EXPECT_FALSE(f.form->isVisible());
+    ASSERT_EQ(page.lines("call " + object + ".open").size(), 1u);
+    EXPECT_NE(page.lines("call " + object + ".open")[0].find("new_password"), std::string::npos);
+    answer(R"({"password": "ancien", "new_password": "court", "confirm": "court"})");
+    answer(R"({"password": "ancien", "new_password": "Nouveau77", "confirm": "Nouveau78"})");
+    f.settle(100);
+    EXPECT_EQ(statuses(), (std::vector<std::string>{
+                              status_call(UIKit::PASSWORD_RULE, false),
+                              status_call(QString::fromUtf8(AccountSecurity::MISMATCH), false)}));
+    EXPECT_TRUE(f.session.server.requests().empty());
+
+    // The code: sent with the token, shown by the page once, the password never in its log.
+    page.clear_log();
+    f.session.server.answer_json("POST", "/account/recovery-code", Record{{"code", "ZX-81-QQ"}});
+    f.form->open_mode("code");
+    answer(R"({"password": "secret"})");
+    ASSERT_TRUE(f.until([&] { return f.session.server.count("/account/recovery-code") == 1; }));
+    ASSERT_TRUE(f.until([&] { return !f.form->busy(); }));
+    EXPECT_EQ(f.session.server.requests().back().json(), Record({{"password", "secret"}}));
+    EXPECT_EQ(f.session.server.requests().back().header("Authorization"), "Bearer jeton");
+    EXPECT_TRUE(f.player().recovery_ready);
+    EXPECT_EQ(statuses(), (std::vector<std::string>{
+                              status_call(QString::fromUtf8(AccountSecurity::CHECKING), true)}));
+    const std::vector<std::string> opened = page.lines("call " + object + ".open");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[1].find("ZX-81-QQ"), std::string::npos);
+    EXPECT_NE(opened[1].find("display_only"), std::string::npos);
+    for (const std::string& line : page.lines()) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    }
+
+    // A refusal's text reaches the page as the status line; the form stays for a new try.
+    page.clear_log();
+    f.session.server.answer_json("POST", "/auth/password/forgot",
+                                 Record{{"detail", "<b>Trop de demandes.</b>"}}, 429);
+    f.form->open_mode("forgot");
+    answer(R"({"email": "moi@exemple.fr"})");
+    ASSERT_TRUE(f.until([&] { return f.session.server.count("/auth/password/forgot") == 1; }));
+    ASSERT_TRUE(f.until([&] { return !f.form->busy(); }));
+    EXPECT_EQ(f.session.server.requests().back().json(), Record({{"email", "moi@exemple.fr"}}));
+    EXPECT_EQ(statuses().back(), status_call(QStringLiteral("<b>Trop de demandes.</b>"), false));
+    EXPECT_EQ(page.lines("call " + object + ".open").size(), 1u);
 }
 
 TEST(AccountSecurity, InstalledAsTheLoginPanelsRecoveryForm) {

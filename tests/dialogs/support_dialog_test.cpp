@@ -12,6 +12,7 @@
 #include "net/api.h"
 #include "state/build_info.h"
 #include "state/player_data_fixture.h"
+#include "support/fake_page_host.h"
 #include "support/test_output.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
@@ -35,7 +36,9 @@ struct SupportFixture {
     QWidget window;
     SupportDialog* dialog = nullptr;
 
-    explicit SupportFixture(bool admin = false) {
+    // extra: packaged files to replace (the page's form script).
+    explicit SupportFixture(bool admin = false, std::map<std::string, std::string> extra = {})
+        : session(true, std::move(extra)) {
         session.player->logged_in = true;
         session.player->admin = admin;
         session.api->save_session("jeton");
@@ -77,6 +80,13 @@ struct SupportFixture {
     }
     bool logged(const std::string& line) const {
         return std::find(session.log.begin(), session.log.end(), line) != session.log.end();
+    }
+    // The requests sent to a route with a method, oldest first.
+    std::vector<Record> sent(const std::string& method, const std::string& path) const {
+        std::vector<Record> out;
+        for (const auto& r : session.server.requests())
+            if (r.method == method && r.path == path) out.push_back(r.json());
+        return out;
     }
 };
 
@@ -196,6 +206,58 @@ TEST(SupportDialog, TheBulkNoticeCountsTheClosedRequests) {
             }
         }
     }
+}
+
+// The web build: the page draws the request and reply forms; its answers take the same check
+// and routes, and the status line goes back to the page.
+TEST(SupportDialog, ThePageDrawsTheFormsAndItsAnswersTakeTheSameRoad) {
+    testing::FakePageHost page;
+    page.add_object(NativeForm::PAGE_OBJECT);
+    SupportFixture f(
+        true, std::map<std::string, std::string>{{NativeForm::PAGE_SCRIPT, "/* formulaires */"}});
+    ASSERT_FALSE(f.dialog->form()->drawn());
+    f.session.server.answer_json("POST", "/support", Record{{"ok", true}});
+    f.session.server.answer_json("POST", "/admin/support/reply", Record{{"ok", true}});
+    const std::string object = NativeForm::PAGE_OBJECT;
+    auto answer = [&](const char* values) {
+        ASSERT_TRUE(page.answer_last(object, "open", {Record(values), Record(false)}));
+    };
+    f.open();
+    f.press("Signaler un problème");
+    EXPECT_FALSE(f.dialog->form()->isVisible());
+    ASSERT_EQ(page.lines("call " + object + ".open").size(), 1u);
+    EXPECT_NE(page.lines("call " + object + ".open")[0].find("Signaler un problème"),
+              std::string::npos);
+
+    answer(R"({"message": "     neuf lett     "})");
+    f.loaded();
+    EXPECT_EQ(page.lines("call " + object + ".status"),
+              (std::vector<std::string>{
+                  "call ArdanelForms.status(" +
+                  dump_json(Record("Ta demande est trop courte : écris au moins 10 caractères "
+                                   "(tu en as 9).")) +
+                  ", false)"}));
+    EXPECT_TRUE(f.sent("POST", "/support").empty());
+
+    answer(R"({"message": "  Le jeu se fige au combat.  "})");
+    ASSERT_TRUE(f.until([&] { return f.sent("GET", "/support").size() == 2; }));
+    f.loaded();
+    EXPECT_EQ(f.sent("POST", "/support"),
+              (std::vector<Record>{Record{{"kind", "bug"},
+                                          {"message", "Le jeu se fige au combat."},
+                                          {"context", SupportDialog::context().toStdString()}}}));
+    EXPECT_FALSE(page.lines("call " + object + ".close").empty());
+
+    // The administrator's reply closes the request it answers.
+    f.press("Administration du support");
+    f.press("Répondre et fermer");
+    ASSERT_EQ(page.lines("call " + object + ".open").size(), 2u);
+    EXPECT_NE(page.lines("call " + object + ".open")[1].find("#7"), std::string::npos);
+    answer(R"({"reply": "Corrigé dans la prochaine version."})");
+    ASSERT_TRUE(f.until([&] { return f.sent("POST", "/admin/support/reply").size() == 1; }));
+    f.loaded();
+    EXPECT_EQ(f.sent("POST", "/admin/support/reply")[0],
+              Record({{"id", 7}, {"reply", "Corrigé dans la prochaine version."}, {"close", true}}));
 }
 
 TEST(SupportDialog, OfflineShowsOnlyTheNotice) {

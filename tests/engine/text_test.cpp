@@ -75,6 +75,39 @@ TEST(OutlinedTextWrap, HeightFollowsTheWidthAndTheOutlineAddsItsRoom) {
     EXPECT_EQ(OutlinedText().natural_size().width(), 0);
 }
 
+// The text is shaped once and laid out again for each width asked: whatever was asked in
+// between, a width gives the same lines, size and picture as on a text that was never asked
+// another (a copy lays out on its own).
+TEST(OutlinedTextWrap, OtherWidthsAskedInBetweenChangeNothing) {
+    const QString note = "Des héros, des runes et des étapes plus claires pour tout le monde.";
+    OutlinedText fresh = _wrapped(note);
+    fresh.set_alignment(Qt::AlignHCenter | Qt::AlignTop);
+    OutlinedText asked = fresh;
+    const QStringList lines = fresh.lines(150);
+    const QSizeF size = fresh.size_for_width(150);
+    const QRectF rect(0, 0, 150, 160);
+    const QImage picture =
+        painted({150, 160}, Qt::blue, [&](QPainter& p) { fresh.paint(p, rect); });
+
+    for (int round = 0; round < 2; ++round) {
+        asked.size_for_width(400);
+        asked.natural_size();
+        asked.lines(90);
+        EXPECT_EQ(asked.lines(150), lines);
+        EXPECT_EQ(asked.size_for_width(150), size);
+        asked.size_for_width(60);
+        const QImage again =
+            painted({150, 160}, Qt::blue, [&](QPainter& p) { asked.paint(p, rect); });
+        EXPECT_EQ(again, picture) << round;
+    }
+    OutlinedText copy = asked;
+    asked.lines(70);
+    EXPECT_EQ(copy.lines(150), lines);
+    asked.set_text(note + " Fin.");
+    EXPECT_EQ(copy.lines(150), lines);
+    EXPECT_EQ(asked.lines(2000), QStringList{note + " Fin."});
+}
+
 TEST(OutlinedTextPaint, TheOutlineSurroundsTheGlyphsInItsOwnColour) {
     OutlinedText t("I", _font(40));
     t.set_color(Qt::white);

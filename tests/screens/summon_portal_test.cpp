@@ -441,6 +441,30 @@ TEST(SummonSignatureTest, KeptPicturesPaintWhatShapesPaint) {
     }
 }
 
+// While the charge rises, the rings and the burst ring are painted again at every frame into
+// pictures kept from frame to frame: each frame must match the one painted shape by shape (a
+// painter that scales, even by a millionth, gets every shape directly) up to the rounding of
+// a blit, with no trace of the frame before (a ring left over differs by tens of levels).
+TEST(SummonSignatureTest, RepaintedPicturesFollowTheCharge) {
+    const QSize size(640, 360);
+    const QColor camp_color = UIKit::CAMP_COLORS.at(QStringLiteral("Lumière"));
+    PortalArt kept;
+    for (double charge : {0.2, 0.45, 0.7, 0.3}) {
+        auto frame = [&](PortalArt& art, bool direct) {
+            art.charge = charge;
+            art.halo = 1.0;
+            art.burst = 1.0 - charge;
+            return black_frame(size, [&](QPainter& p) {
+                if (direct) p.setTransform(QTransform::fromScale(1.000001, 1.0));
+                art.paint(p, size, camp_color, true, false, 0.8);
+            });
+        };
+        const QImage shown = frame(kept, false);
+        PortalArt shapes;
+        EXPECT_LE(largest_difference(shown, frame(shapes, true)), 6) << charge;
+    }
+}
+
 // A dot from a sprite lies within an eighth of a pixel of the dot painted in place: the same
 // light in all, and the same picture up to the edge's shading.
 TEST(SummonSignatureTest, DotSpritesMatchDotsPaintedInPlace) {
