@@ -21,6 +21,7 @@
 #include "net/page_host.h"
 #include "net/user_folder.h"
 #include "screens/gacha_screen.h"
+#include "screens/guild_screen.h"
 #include "screens/team_screen.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     ardanel::install_account_dialog();
     ardanel::install_support_dialog();
     ardanel::install_admin_dashboard();
+    // The guild hall.
+    ardanel::install_guild_screen();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();
