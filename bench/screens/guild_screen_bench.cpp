@@ -42,8 +42,9 @@ struct Hall {
         api.reset();
         UserFolder::set_override({});
     }
+    // What the end of the frame runs after a rebuild: the queued layouts, shows and deletions.
     static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };

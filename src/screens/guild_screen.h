@@ -132,6 +132,36 @@ class GuildScreen : public SocialScreen {
     QString _pending_text;
 };
 
+// One row of a ranking, painted whole (a hundred rows rebuild within a frame): its number, the
+// guild's crest for the guild ranking, the name cut with an ellipsis to the row's width, and the
+// row value at its end.
+class GuildBoardRow : public QWidget {
+    Q_OBJECT
+  public:
+    GuildBoardRow(qint64 number, const QString& name, const QString& value,
+                  QWidget* crest = nullptr);
+
+    const QString& name() const { return _name; }
+    const QString& value() const { return _value; }
+    // The name as drawn at the present width.
+    QString shown_name() const;
+    QColor number_color() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QRect _name_rect() const;
+
+    qint64 _number;
+    QString _name, _value;
+    QWidget* _crest = nullptr;
+};
+
 // Registers the guild hall as the main screen's "social" screen.
 void install_guild_screen();
 

@@ -1,6 +1,7 @@
 // The guild hall's weekly guild objectives and the three rankings with their podium.
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -68,38 +69,76 @@ std::vector<Record> _path_word(const QString& word) {
     return out;
 }
 
-// A name cut with an ellipsis to the width its row gives it.
-class CutName : public TextLabel {
-  public:
-    explicit CutName(const QString& full) : TextLabel(full), _full(full) {
-        QFont size_only;
-        size_only.setPixelSize(18);
-        setFont(size_only);
-        set_color(UIKit::COL_TEXT);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    const QString& full() const { return _full; }
-    QSize minimumSizeHint() const override { return {0, TextLabel::minimumSizeHint().height()}; }
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        TextLabel::resizeEvent(event);
-        const QString shown =
-            QFontMetrics(font()).elidedText(_full, Qt::ElideRight, std::max(0, width() - 8));
-        if (shown != text()) set_text(shown);
-    }
-
-  private:
-    QString _full;
-};
-
 QColor _number_color(qint64 n) {
     if (n == 1) return UIKit::RARITY_COLORS.at(5);
     if (n <= 3) return UIKit::RARITY_COLORS.at(4);
     return UIKit::COL_MUTED;
 }
 
+constexpr int ROW_HEIGHT = 52;
+constexpr int ROW_PAD = 14;
+constexpr int NUMBER_WIDTH = 40;
+
+const QFont& _row_font() {
+    static const QFont font = UIKit::sized(UIKit::body_font(), 18);
+    return font;
+}
+
 }  // namespace
+
+// ---- A ranking row ---------------------------------------------------------------------------
+
+GuildBoardRow::GuildBoardRow(qint64 number, const QString& name, const QString& value,
+                             QWidget* crest)
+    : _number(number), _name(name), _value(value), _crest(crest) {
+    setObjectName(QStringLiteral("board_row"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFont(_row_font());
+    if (_crest) _crest->setParent(this);
+}
+
+QColor GuildBoardRow::number_color() const {
+    return _number_color(_number);
+}
+
+QSize GuildBoardRow::sizeHint() const {
+    return {400, ROW_HEIGHT};
+}
+
+QSize GuildBoardRow::minimumSizeHint() const {
+    return {0, ROW_HEIGHT};
+}
+
+QRect GuildBoardRow::_name_rect() const {
+    const int value_width = QFontMetrics(font()).horizontalAdvance(_value);
+    int left = ROW_PAD + NUMBER_WIDTH;
+    if (_crest) left += _crest->width() + 10;
+    return QRect(left, 0, std::max(0, width() - left - value_width - 2 * ROW_PAD), height());
+}
+
+QString GuildBoardRow::shown_name() const {
+    return QFontMetrics(font()).elidedText(_name, Qt::ElideRight, _name_rect().width());
+}
+
+void GuildBoardRow::resizeEvent(QResizeEvent*) {
+    if (_crest) _crest->move(ROW_PAD + NUMBER_WIDTH, (height() - _crest->height()) / 2);
+}
+
+void GuildBoardRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    static const StylePtr box = UIKit::box(UIKit::COL_PANEL, 10);
+    box->paint(p, QRectF(rect()));
+    p.setFont(font());
+    const QRect line = rect().adjusted(ROW_PAD, 0, -ROW_PAD, 0);
+    p.setPen(number_color());
+    p.drawText(QRect(line.left(), 0, NUMBER_WIDTH, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::number(_number));
+    p.setPen(UIKit::COL_TEXT);
+    p.drawText(_name_rect(), Qt::AlignLeft | Qt::AlignVCenter, shown_name());
+    p.setPen(UIKit::COL_MUTED);
+    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, _value);
+}
 
 // ---- Objectives ------------------------------------------------------------------------------
 
@@ -219,16 +258,10 @@ void GuildScreen::show_board(const Record& page) {
     qint64 n = 0;
     for (const Record& row : entries) {
         ++n;
-        StylePanel* line = UIKit::panel(UIKit::COL_PANEL, Qt::transparent, 8);
-        line->setObjectName(QStringLiteral("board_row"));
-        auto* lay = new QHBoxLayout(line);
-        lay->setSpacing(10);
-        auto* number = UIKit::label(QString::number(n), 18, _number_color(n));
-        number->setMinimumWidth(36);
-        lay->addWidget(number);
         QString name;
+        QWidget* crest = nullptr;
         if (guilds) {
-            lay->addWidget(SocialArt::crest(_q(row, "tag"), 44, get_value(row, "emblem")));
+            crest = SocialArt::crest(_q(row, "tag"), 44, get_value(row, "emblem"));
             name = QStringLiteral("[%1] %2").arg(_q(row, "tag"), _q(row, "name"));
         } else {
             name = _q(row, "username");
@@ -236,11 +269,7 @@ void GuildScreen::show_board(const Record& page) {
             if (tag.is_string())
                 name += QStringLiteral(" [%1]").arg(QString::fromStdString(tag.get<std::string>()));
         }
-        auto* label = new CutName(name);
-        label->setObjectName(QStringLiteral("board_name"));
-        lay->addWidget(label, 1);
-        lay->addWidget(UIKit::label(_row_value(_board, row), 17, UIKit::COL_MUTED));
-        _add(line);
+        _add(new GuildBoardRow(n, name, _row_value(_board, row), crest));
     }
 }
 

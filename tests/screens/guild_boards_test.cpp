@@ -1,5 +1,6 @@
 // The guild hall's weekly objectives and rankings against the scripted server.
 #include "screens/guild_fixture.h"
+#include "ui/guild_emblem.h"
 
 namespace ardanel::testing {
 namespace {
@@ -87,10 +88,17 @@ TEST(GuildBoards, PlayersRowsAndTheOwnLine) {
     ASSERT_TRUE(f.wait_until([&] { return f.all<QWidget>("board_row").size() == 4; }));
     EXPECT_TRUE(f.shows("Toi : 1er · Puissance 12 345"));
     EXPECT_TRUE(f.shows("Puissance de tes 4 meilleurs héros."));
-    QStringList names;
-    for (TextLabel* l : f.all<TextLabel>("board_name")) names << l->text();
+    QStringList names, values;
+    std::vector<QColor> numbers;
+    for (GuildBoardRow* r : f.all<GuildBoardRow>("board_row")) {
+        names << r->name();
+        values << r->value();
+        numbers.push_back(r->number_color());
+    }
     EXPECT_EQ(names, (QStringList{"Lina [ARD]", "Bram", "Zoé", "Moi"}));
-    EXPECT_TRUE(f.shows("9 000"));
+    EXPECT_EQ(values, (QStringList{"9 000", "8 000", "7 000", "1 000"}));
+    EXPECT_EQ(numbers, (std::vector<QColor>{UIKit::RARITY_COLORS.at(5), UIKit::RARITY_COLORS.at(4),
+                                            UIKit::RARITY_COLORS.at(4), UIKit::COL_MUTED}));
     ASSERT_NE(f.find<QWidget>("podium"), nullptr);
     EXPECT_NE(f.find<QWidget>("podium")->findChild<QWidget*>("podium_place_3"), nullptr);
     f.screenshot("guild_board_power");
@@ -102,7 +110,7 @@ TEST(GuildBoards, PlayersRowsAndTheOwnLine) {
     ASSERT_TRUE(f.wait_until([&] { return f.shows("Toi : 2e · 1 étape réussie"); }));
     EXPECT_EQ(f.hall->board(), "progress");
     EXPECT_EQ(f.hall->tab(), "board");
-    EXPECT_TRUE(f.shows("2 étapes"));
+    EXPECT_EQ(f.find<GuildBoardRow>("board_row")->value(), "2 étapes");
     // One entry: the podium has the first place alone.
     auto* podium = f.find<QWidget>("podium");
     ASSERT_NE(podium, nullptr);
@@ -134,7 +142,9 @@ TEST(GuildBoards, GuildsAndTheChoiceKeptAcrossVisits) {
     f.click(f.find("board_guilds"));
     ASSERT_TRUE(f.wait_until([&] { return f.all<QWidget>("board_row").size() == 2; }));
     EXPECT_TRUE(f.shows("Ta guilde : 2e · [LUNE] Lune d'argent · 300 points"));
-    EXPECT_TRUE(f.shows("420 pts · 5 vict."));
+    EXPECT_EQ(f.find<GuildBoardRow>("board_row")->value(), "420 pts · 5 vict.");
+    EXPECT_EQ(f.find<GuildBoardRow>("board_row")->name(), "[ARD] Les Ardents");
+    EXPECT_EQ(f.find<GuildBoardRow>("board_row")->findChild<GuildCrest*>()->size(), QSize(44, 44));
     EXPECT_TRUE(f.shows("420 pts"));
     auto* podium = f.find<QWidget>("podium");
     ASSERT_NE(podium, nullptr);
@@ -158,15 +168,18 @@ TEST(GuildBoards, LongNamesAreCutWithAnEllipsis) {
     GuildFixture f;
     const std::string long_name(120, 'L');
     f.answer("GET", "/leaderboard/power",
-             Record{{"entries", Record::array({_player_row(long_name, 500, "ARD"), _player_row("Bref", 400)})}});
+             Record{{"entries", Record::array({_player_row(long_name, 500, "ARD"),
+                                               _player_row("Bref", 400)})}});
     f.open(720, 1280);
     f.press_tab("board");
-    ASSERT_TRUE(f.wait_until([&] { return f.all<TextLabel>("board_name").size() == 2; }));
+    ASSERT_TRUE(f.wait_until([&] { return f.all<GuildBoardRow>("board_row").size() == 2; }));
     f.frame();
-    const auto names = f.all<TextLabel>("board_name");
-    EXPECT_TRUE(names[0]->text().endsWith(QChar(0x2026))) << names[0]->text().toStdString();
-    EXPECT_LT(names[0]->text().size(), 120);
-    EXPECT_EQ(names[1]->text(), "Bref");
+    const auto rows = f.all<GuildBoardRow>("board_row");
+    EXPECT_TRUE(rows[0]->shown_name().endsWith(QChar(0x2026)))
+        << rows[0]->shown_name().toStdString();
+    EXPECT_LT(rows[0]->shown_name().size(), 120);
+    EXPECT_EQ(rows[0]->name().size(), 126);
+    EXPECT_EQ(rows[1]->shown_name(), "Bref");
     for (QWidget* row : f.all<QWidget>("board_row")) EXPECT_LE(row->width(), f.window.width());
 }
 
