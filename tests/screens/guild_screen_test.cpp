@@ -295,6 +295,9 @@ TEST(GuildHallPage, ChefEditsDescriptionAndCrest) {
     f.open();
     ASSERT_TRUE(f.wait_until([&] { return f.hall->description_field() != nullptr; }));
     EXPECT_EQ(f.hall->description_field()->text(), "Une guilde pour tous.");
+    // At most 200 code points, whatever their UTF-16 length.
+    f.hall->description_field()->setText(QString(120, QChar(u'é')) + QStringLiteral("🐉").repeated(120));
+    EXPECT_EQ(f.hall->description_field()->text().toUcs4().size(), 200);
     f.hall->description_field()->setText(QStringLiteral("<i>Nouveaux</i> bienvenus"));
     f.click(f.find("guild_description_save"));
     ASSERT_TRUE(f.wait_until([&] { return f.count("POST", "/guild/description") == 1; }));
