@@ -31,6 +31,7 @@
 #include "screens/gacha_screen.h"
 #include "screens/home_screen.h"
 #include "screens/quest_screen.h"
+#include "screens/guild_screen.h"
 #include "screens/team_screen.h"
 #include "state/content_pack.h"
 #include "state/player_data.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     // The home town and its quest board.
     ardanel::install_home_screen();
     ardanel::install_quest_screen();
+    // The guild hall.
+    ardanel::install_guild_screen();
     auto window = std::make_unique<ardanel::ShellWindow>(*run.player, *run.audio);
     window->show();
     const int code = QApplication::exec();

@@ -189,10 +189,10 @@ QImage GuildEmblem::render(const EmblemDesign& emblem, const QSize& size) {
 
     const int k = _position(ids(QStringLiteral("shapes")), emblem.shape);
     const int j = _position(ids(QStringLiteral("symbols")), emblem.symbol);
-    const QColor back = hex_color(QString::fromStdString(
-        get_string(entry(QStringLiteral("colors"), emblem.color), "hex")));
-    const QColor metal = hex_color(QString::fromStdString(
-        get_string(entry(QStringLiteral("metals"), emblem.metal), "hex")));
+    const QColor back = hex_color(
+        QString::fromStdString(get_string(entry(QStringLiteral("colors"), emblem.color), "hex")));
+    const QColor metal = hex_color(
+        QString::fromStdString(get_string(entry(QStringLiteral("metals"), emblem.metal), "hex")));
 
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -244,7 +244,8 @@ void GuildCrest::paintEvent(QPaintEvent*) {
 
 EmblemEditor::EmblemEditor(const Record& start, QWidget* parent) : QWidget(parent) {
     const bool given = start.is_object() && !start.empty();
-    emblem = given ? GuildEmblem::clean(start, QStringLiteral("ARD")) : GuildEmblem::random_emblem();
+    emblem =
+        given ? GuildEmblem::clean(start, QStringLiteral("ARD")) : GuildEmblem::random_emblem();
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -257,9 +258,9 @@ EmblemEditor::EmblemEditor(const Record& start, QWidget* parent) : QWidget(paren
     auto* words = new QVBoxLayout();
     words->setSpacing(6);
     words->addWidget(UIKit::label(QStringLiteral("Insigne de la guilde"), 22, UIKit::COL_TEXT));
-    words->addWidget(UIKit::label(
-        QStringLiteral("Choisis une forme, un symbole, une couleur et un métal."), 17,
-        UIKit::COL_MUTED, true));
+    words->addWidget(
+        UIKit::label(QStringLiteral("Choisis une forme, un symbole, une couleur et un métal."), 17,
+                     UIKit::COL_MUTED, true));
     _random = UIKit::small_button(QStringLiteral("Au hasard"), [this] {
         emblem = GuildEmblem::random_emblem();
         refresh();
@@ -327,8 +328,7 @@ Button* EmblemEditor::_option(const GuildEmblem::Kind& kind, const QString& id) 
     button->setObjectName(QStringLiteral("emblem_%1_%2").arg(key, id));
     button->setCheckable(true);
     button->setChecked(selected);
-    button->setToolTip(
-        QString::fromStdString(get_string(GuildEmblem::entry(list, id), "name")));
+    button->setToolTip(QString::fromStdString(get_string(GuildEmblem::entry(list, id), "name")));
     button->setFixedSize(pictured ? QSize(58, 58) : QSize(44, 44));
     // One box for every state: the selected option alone has the thick accent border.
     auto box = UIKit::box(UIKit::COL_PANEL_LIGHT, 10,
@@ -344,8 +344,8 @@ Button* EmblemEditor::_option(const GuildEmblem::Kind& kind, const QString& id) 
         inside->addWidget(new GuildCrest(look));
     } else {
         inside->setContentsMargins(7, 7, 7, 7);
-        auto* swatch = new ColorRect(hex_color(QString::fromStdString(
-            get_string(GuildEmblem::entry(list, id), "hex"))));
+        auto* swatch = new ColorRect(
+            hex_color(QString::fromStdString(get_string(GuildEmblem::entry(list, id), "hex"))));
         swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
         inside->addWidget(swatch);
     }

@@ -25,7 +25,8 @@ struct Place {
     int space;
 };
 // In the order of the entries: first, second, third.
-constexpr std::array<Place, 3> PLACES = {{{1, u"e5c378", 0}, {2, u"b6c9dd", 26}, {3, u"ba8a66", 40}}};
+constexpr std::array<Place, 3> PLACES = {
+    {{1, u"e5c378", 0}, {2, u"b6c9dd", 26}, {3, u"ba8a66", 40}}};
 
 QString _text(const Record& rec, const char* key) {
     return QString::fromStdString(get_string(rec, key));
@@ -106,8 +107,8 @@ SocialStage* SocialArt::stage(const QString& kind, const QString& camp, const QS
     return out;
 }
 
-SocialStage* SocialArt::avatar_stage(const Record& avatar, const QString& camp,
-                                     const QString& kind, int side) {
+SocialStage* SocialArt::avatar_stage(const Record& avatar, const QString& camp, const QString& kind,
+                                     int side) {
     SocialStage* out = stage(kind, camp, QSize(0, 260));
     auto* lay = new QVBoxLayout(out);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -124,17 +125,17 @@ GuildCrest* SocialArt::crest(const QString& tag, int side, const Record& emblem)
 }
 
 QWidget* SocialArt::duel(const QString& my_tag, const QString& their_tag, qint64 my_score,
-                         qint64 their_score, const Record& my_emblem,
-                         const Record& their_emblem) {
+                         qint64 their_score, const Record& my_emblem, const Record& their_emblem) {
     auto* out = new QWidget();
     _pass_presses(out);
     auto* row = new QHBoxLayout(out);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(_column(crest(my_tag, 92, my_emblem), QStringLiteral("[%1]").arg(my_tag),
-                           UIKit::ACCENT));
+    row->addWidget(
+        _column(crest(my_tag, 92, my_emblem), QStringLiteral("[%1]").arg(my_tag), UIKit::ACCENT));
     auto* middle = new QVBoxLayout();
     middle->addStretch(1);
-    middle->addWidget(UIKit::label(QStringLiteral("FACE À FACE"), 16, UIKit::COL_MUTED, false, true));
+    middle->addWidget(
+        UIKit::label(QStringLiteral("FACE À FACE"), 16, UIKit::COL_MUTED, false, true));
     auto* score = UIKit::label(QStringLiteral("%1  –  %2").arg(my_score).arg(their_score), 44,
                                UIKit::COL_TEXT, false, true);
     score->setObjectName(QStringLiteral("duel_score"));

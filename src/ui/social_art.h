@@ -35,8 +35,7 @@ class SocialArt {
     static SocialStage* stage(const QString& kind, const QString& camp, const QSize& dimensions);
     // A stage 260 units high with the player's figure at that pixel scale centred on it.
     static SocialStage* avatar_stage(const Record& avatar, const QString& camp,
-                                     const QString& kind = QStringLiteral("profile"),
-                                     int side = 6);
+                                     const QString& kind = QStringLiteral("profile"), int side = 6);
     // The guild's crest, cleaned against the tag's default, `side` units square.
     static GuildCrest* crest(const QString& tag, int side = 80, const Record& emblem = Record());
     // The header of a guild war match: the two crests and tags, the scores between them.

@@ -386,8 +386,11 @@ TEST(QuestBoard, TheToolsByModeAndRight) {
     f.board->gift_form()->hide();
     f.click(QStringLiteral("next_day"));
     ASSERT_TRUE(f.shell->until([&] { return f.shell->session.server.count("/test") == 1; }));
-    for (const auto& r : f.shell->session.server.requests())
-        if (r.path == "/test") EXPECT_EQ(r.json(), Record({{"action", "next_day"}}));
+    for (const auto& r : f.shell->session.server.requests()) {
+        if (r.path == "/test") {
+            EXPECT_EQ(r.json(), Record({{"action", "next_day"}}));
+        }
+    }
 }
 
 TEST(QuestBoard, ADoublePressOfTheClaimOfEveryQuestSendsOneRequest) {

@@ -1,5 +1,7 @@
 // Guild crests: the tag's default, the cleaning of received crests, the catalogue's check and
 // fallbacks, the drawing on a small atlas and the editor driven by presses.
+#include "ui/guild_emblem.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,7 +16,6 @@
 #include "support/test_output.h"
 #include "support/test_support.h"
 #include "ui/button.h"
-#include "ui/guild_emblem.h"
 #include "ui/main_window.h"
 #include "ui/social_art.h"
 #include "ui/ui_kit.h"
@@ -78,7 +79,8 @@ TEST(GuildEmblemClean, ReceivedValues) {
     const QString tag = QStringLiteral("LUNE");
     const EmblemDesign def = GuildEmblem::default_for(tag);
     const QString shape = _ids("shapes")[(_ids("shapes").indexOf(def.shape) + 1) % 4];
-    const QString symbol = _ids("symbols")[0] == def.symbol ? _ids("symbols")[1] : _ids("symbols")[0];
+    const QString symbol =
+        _ids("symbols")[0] == def.symbol ? _ids("symbols")[1] : _ids("symbols")[0];
     const QString color = _ids("colors").back();
     const QString metal = _ids("metals").back();
     const Record mine{{"shape", shape.toStdString()},
@@ -128,14 +130,14 @@ std::string _catalogue(const std::string& colors, const std::string& metals,
                           {"id": "s2", "symbol": [0.25, 0.75, 0.5]},
                           {"id": "s3", "symbol": [0.5, 0.5, 0.25]}],
                "symbols": )" +
-           symbols + R"(, "colors": )" + colors + R"(, "metals": )" + metals +
-           R"(, "atlas": )" + atlas + "}";
+           symbols + R"(, "colors": )" + colors + R"(, "metals": )" + metals + R"(, "atlas": )" +
+           atlas + "}";
 }
 
 TEST(GuildEmblemCatalogue, OneColourIsItsOwnDefault) {
-    ScopedPackagedOverride pack({{"data/guild_emblems.json",
-                                  _catalogue(R"([{"id": "rouge", "hex": "#ff0000"}])",
-                                             R"([{"id": "or", "hex": "#ffd700"}])")}});
+    ScopedPackagedOverride pack(
+        {{"data/guild_emblems.json", _catalogue(R"([{"id": "rouge", "hex": "#ff0000"}])",
+                                                R"([{"id": "or", "hex": "#ffd700"}])")}});
     for (const char* tag : {"A", "B", "ARD", ""}) {
         const EmblemDesign e = GuildEmblem::default_for(QString::fromLatin1(tag));
         EXPECT_EQ(e.color, "rouge");
@@ -261,8 +263,10 @@ std::shared_ptr<FlatBox> _box(Button* b) {
 
 TEST(GuildEmblemEditor, StartsOnTheCleanedCrestOfArd) {
     const QString color = _ids("colors").back();
-    EmblemEditor editor(Record{{"shape", "pentagone"}, {"symbol", "lion"},
-                               {"color", color.toStdString()}, {"metal", "or"}});
+    EmblemEditor editor(Record{{"shape", "pentagone"},
+                               {"symbol", "lion"},
+                               {"color", color.toStdString()},
+                               {"metal", "or"}});
     // The shape is the default of ARD, not of the guild's own tag.
     EXPECT_EQ(editor.emblem.shape, GuildEmblem::default_for(QStringLiteral("ARD")).shape);
     EXPECT_EQ(editor.emblem.symbol, "lion");
@@ -284,8 +288,8 @@ TEST(GuildEmblemEditor, PressedOptionAloneHasTheAccentBorder) {
     QWidget window;
     theme_root(&window);
     auto* lay = new QVBoxLayout(&window);
-    auto* editor = new EmblemEditor(Record{{"shape", "ecu"}, {"symbol", "lion"},
-                                           {"color", "azur"}, {"metal", "or"}});
+    auto* editor = new EmblemEditor(
+        Record{{"shape", "ecu"}, {"symbol", "lion"}, {"color", "azur"}, {"metal", "or"}});
     lay->addWidget(editor);
     std::vector<EmblemDesign> seen;
     QObject::connect(editor, &EmblemEditor::changed,
@@ -339,9 +343,10 @@ TEST(GuildEmblemGallery, CrestsOfSeveralTags) {
     auto* lay = new QHBoxLayout(&window);
     for (const char* tag : {"ARD", "LUNE", "FEU", "OR", "X", "ZZZ"})
         lay->addWidget(SocialArt::crest(QString::fromLatin1(tag), 96));
-    lay->addWidget(SocialArt::crest(QStringLiteral("ARD"), 140,
-                                    Record{{"shape", "banniere"}, {"symbol", "dragon"},
-                                           {"color", "sable"}, {"metal", "ivoire"}}));
+    lay->addWidget(SocialArt::crest(
+        QStringLiteral("ARD"), 140,
+        Record{
+            {"shape", "banniere"}, {"symbol", "dragon"}, {"color", "sable"}, {"metal", "ivoire"}}));
     window.resize(900, 200);
     window.show();
     QCoreApplication::processEvents();

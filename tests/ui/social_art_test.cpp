@@ -1,4 +1,6 @@
 // The social pages' pictures: stage art ids, the avatar stage, the match header and the podium.
+#include "ui/social_art.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,7 +13,6 @@
 #include "ui/guild_emblem.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
-#include "ui/social_art.h"
 #include "ui/ui_kit.h"
 
 namespace ardanel {
@@ -44,8 +45,8 @@ TEST(SocialArtStage, ArtIdFollowsTheCamp) {
 TEST(SocialArtStage, PictureCoversTheStageUnderTheFigure) {
     QWidget window;
     auto* lay = new QVBoxLayout(&window);
-    SocialStage* stage =
-        SocialArt::avatar_stage(Record::object(), QStringLiteral("Ombre"), QStringLiteral("profile"));
+    SocialStage* stage = SocialArt::avatar_stage(Record::object(), QStringLiteral("Ombre"),
+                                                 QStringLiteral("profile"));
     lay->addWidget(stage);
     window.resize(400, 300);
     window.show();
@@ -63,7 +64,8 @@ TEST(SocialArtStage, PictureCoversTheStageUnderTheFigure) {
 }
 
 TEST(SocialArtDuel, ScoresWithAnEnDash) {
-    std::unique_ptr<QWidget> duel(SocialArt::duel(QStringLiteral("ARD"), QStringLiteral("LUNE"), 3, 12));
+    std::unique_ptr<QWidget> duel(
+        SocialArt::duel(QStringLiteral("ARD"), QStringLiteral("LUNE"), 3, 12));
     const QStringList texts = _texts(duel.get());
     EXPECT_TRUE(texts.contains(QStringLiteral("3  –  12")));
     EXPECT_TRUE(texts.contains(QStringLiteral("FACE À FACE")));
@@ -99,13 +101,14 @@ TEST(SocialArtPodium, PlacesSecondFirstThird) {
         int entries;
         V columns;
     };
-    for (const Case& c : std::vector<Case>{
-             {0, {}},
-             {1, {"podium_place_1"}},
-             {2, {"podium_place_2", "podium_place_1"}},
-             {3, {"podium_place_2", "podium_place_1", "podium_place_3"}},
-             {5, {"podium_place_2", "podium_place_1", "podium_place_3"}}}) {
-        std::unique_ptr<QWidget> podium(SocialArt::podium(_players(c.entries), QStringLiteral("power")));
+    for (const Case& c :
+         std::vector<Case>{{0, {}},
+                           {1, {"podium_place_1"}},
+                           {2, {"podium_place_2", "podium_place_1"}},
+                           {3, {"podium_place_2", "podium_place_1", "podium_place_3"}},
+                           {5, {"podium_place_2", "podium_place_1", "podium_place_3"}}}) {
+        std::unique_ptr<QWidget> podium(
+            SocialArt::podium(_players(c.entries), QStringLiteral("power")));
         EXPECT_EQ(_columns(podium.get()), c.columns) << c.entries;
     }
     std::unique_ptr<QWidget> podium(SocialArt::podium(_players(3), QStringLiteral("progress")));
@@ -115,7 +118,8 @@ TEST(SocialArtPodium, PlacesSecondFirstThird) {
         auto* place = podium->findChild<QWidget*>(name);
         ASSERT_NE(place, nullptr);
         QLayoutItem* first = place->layout()->itemAt(0);
-        EXPECT_EQ(first->spacerItem() ? first->sizeHint().height() : -1, space) << name.toStdString();
+        EXPECT_EQ(first->spacerItem() ? first->sizeHint().height() : -1, space)
+            << name.toStdString();
     }
     const QStringList texts = _texts(podium.get());
     EXPECT_TRUE(texts.contains(QStringLiteral("30 étapes")));

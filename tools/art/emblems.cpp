@@ -78,7 +78,10 @@ const std::vector<std::pair<std::string, SymbolPainter>>& _symbols() {
              face.addEllipse(QPointF(50, 52), 24, 26);
              return p.subtracted(face).united(_poly({{38, 46}, {62, 46}, {50, 74}}));
          }},
-        {"etoile", [] { return _star({50, 52}, 5, 46, 19); }},
+        {"etoile",
+         [] {
+             return _star({50, 52}, 5, 46, 19);
+         }},
         {"lune",
          [] {
              QPainterPath a, b;
@@ -134,9 +137,22 @@ const std::vector<std::pair<std::string, SymbolPainter>>& _symbols() {
          }},
         {"tour",
          [] {
-             return _poly({{22, 92}, {26, 30}, {18, 30}, {18, 10}, {32, 10}, {32, 18}, {43, 18},
-                           {43, 10}, {57, 10}, {57, 18}, {68, 18}, {68, 10}, {82, 10}, {82, 30},
-                           {74, 30}, {78, 92}});
+             return _poly({{22, 92},
+                           {26, 30},
+                           {18, 30},
+                           {18, 10},
+                           {32, 10},
+                           {32, 18},
+                           {43, 18},
+                           {43, 10},
+                           {57, 10},
+                           {57, 18},
+                           {68, 18},
+                           {68, 10},
+                           {82, 10},
+                           {82, 30},
+                           {74, 30},
+                           {78, 92}});
          }},
     };
     return table;
