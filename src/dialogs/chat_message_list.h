@@ -38,6 +38,7 @@ struct ChatLine {
 };
 
 class ChatMessageList : public QWidget {
+    Q_OBJECT
   public:
     static constexpr int SPACING = 4;      // between the parts of a block
     static constexpr int GAP = 10;         // between two blocks
