@@ -1,7 +1,6 @@
 #include "dialogs/chat_panel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,24 +25,6 @@ namespace ardanel {
 namespace {
 
 QString _q(const std::string& text) { return QString::fromStdString(text); }
-
-QString _span(const QString& escaped, const QColor& color, const char* size = nullptr) {
-    const QString style = size ? QStringLiteral("color:%1; font-size:%2").arg(color.name(), size)
-                               : QStringLiteral("color:%1").arg(color.name());
-    return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, escaped);
-}
-
-QLabel* _qlabel(int size, Qt::TextFormat format) {
-    auto* l = new QLabel;
-    l->setTextFormat(format);
-    l->setWordWrap(true);
-    l->setFont(UIKit::sized(UIKit::body_font(), size));
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, UIKit::COL_TEXT);
-    l->setPalette(p);
-    return l;
-}
 
 }  // namespace
 
@@ -168,7 +149,13 @@ void ChatPanel::render() {
         line(QStringLiteral("Aucun message pour l'instant. Lance la discussion !"), 18,
              UIKit::COL_MUTED, true);
     }
-    for (const Record& m : buf.messages()) add(_message(m));
+    if (!buf.messages().empty()) {
+        std::vector<ChatLine> lines;
+        lines.reserve(buf.messages().size());
+        for (const Record& m : buf.messages()) lines.push_back(_line(m));
+        add(new ChatMessageList(std::move(lines),
+                                [this](const ChatLine& l, ChatAction a) { _act(l, a); }));
+    }
     end_list();
     // Once the new list is laid out, it scrolls to its bottom.
     QPointer<QScrollArea> area = scroll();
@@ -177,73 +164,65 @@ void ChatPanel::render() {
     });
 }
 
-QString ChatPanel::_first_row(const Record& m) const {
-    QString row;
+ChatLine ChatPanel::_line(const Record& m) const {
+    ChatLine line;
+    line.id = get_int(m, "id");
+    line.own = get_string(m, "user") == _player.username;
+    line.actions = !line.own && get_int(m, "user_id") > 0;
+    line.text = _q(get_string(m, "text"));
+    // The first row: plain text in coloured parts, so that nothing a player wrote is markup.
+    QFont small = UIKit::sized(UIKit::body_font(), ChatMessageList::SMALL_SIZE);
+    const auto part = [&line](const QString& text, const QColor& color, const QFont* font,
+                              bool bold) {
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(line.head.size());
+        range.length = static_cast<int>(text.size());
+        if (font) range.format.setFont(*font);
+        if (bold) range.format.setFontWeight(QFont::Bold);
+        range.format.setForeground(color);
+        line.head += text;
+        line.head_formats << range;
+    };
     const std::string tag = get_string(m, "tag");
-    if (!tag.empty())
-        row += _span(QStringLiteral("[%1]").arg(_q(tag).toHtmlEscaped()), UIKit::COL_MUTED) +
-               QStringLiteral(" ");
+    if (!tag.empty()) part(QStringLiteral("[%1] ").arg(_q(tag)), UIKit::COL_MUTED, nullptr, false);
     const QString camp = _q(get_string(m, "camp"));
     const auto colour = UIKit::CAMP_COLORS.find(camp);
-    const QColor camp_colour =
-        colour != UIKit::CAMP_COLORS.end() ? colour->second : UIKit::CAMP_COLORS.at(QString());
-    row += QStringLiteral("<b>%1</b>")
-               .arg(_span(_q(get_string(m, "user")).toHtmlEscaped(), camp_colour));
-    if (get_bool(m, "admin")) row += _span(QStringLiteral(" (admin)"), UIKit::COL_BAD);
+    part(_q(get_string(m, "user")),
+         colour != UIKit::CAMP_COLORS.end() ? colour->second : UIKit::CAMP_COLORS.at(QString()),
+         nullptr, true);
+    if (get_bool(m, "admin")) part(QStringLiteral(" (admin)"), UIKit::COL_BAD, nullptr, false);
     const std::string title = get_string(m, "title");
     if (!title.empty()) {
         const std::string name = CosmeticConfig::title_name(title);
-        if (!name.empty())
-            row += QStringLiteral("&nbsp;&nbsp;") +
-                   _span(_q(name).toHtmlEscaped(), UIKit::ACCENT, "small");
+        if (!name.empty()) part(QStringLiteral("  ") + _q(name), UIKit::ACCENT, &small, false);
     }
     const std::string time = chat_time(m, app_clock());
-    if (!time.empty())
-        row += QStringLiteral("&nbsp;&nbsp;") + _span(_q(time), UIKit::COL_MUTED, "small");
-    return row;
+    if (!time.empty()) part(QStringLiteral("  ") + _q(time), UIKit::COL_MUTED, &small, false);
+    return line;
 }
 
-QWidget* ChatPanel::_message(const Record& m) {
-    const bool own = get_string(m, "user") == _player.username;
-    StylePanel* block = own ? UIKit::panel(UIKit::accent_panel(), with_alpha(UIKit::ACCENT, 0.4), 12)
-                            : UIKit::panel(QColor::fromRgbF(0.05, 0.04, 0.1, 0.85),
-                                           Qt::transparent, 12);
-    const int64_t id = get_int(m, "id");
-    block->setObjectName(QStringLiteral("msg_%1").arg(id));
-    auto* col = new QVBoxLayout(block);
-    col->setSpacing(4);
-    QLabel* head = _qlabel(16, Qt::RichText);
-    head->setObjectName(QStringLiteral("head"));
-    head->setText(_first_row(m));
-    // One line, cut at the block's edge: a wrapping rich label lays its document out again at
-    // every width the list asks about, which is most of the drawing's time.
-    head->setWordWrap(false);
-    head->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    col->addWidget(head);
-    QLabel* text = _qlabel(18, Qt::PlainText);
-    text->setObjectName(QStringLiteral("text"));
-    text->setText(_q(get_string(m, "text")));
-    col->addWidget(text);
-
-    const int64_t author = get_int(m, "user_id");
-    if (!own && author > 0) {
-        auto* buttons = new QHBoxLayout;
-        Record fallback = Record::object();
-        fallback["username"] = get_string(m, "user");
-        fallback["title"] = get_string(m, "title");
-        fallback["camp"] = get_string(m, "camp");
-        buttons->addWidget(named_button(QStringLiteral("Profil"), QStringLiteral("profile"),
-                                        [this, author, fallback] {
-                                            Q_EMIT _player.open_profile_requested(author, fallback);
-                                        }));
-        buttons->addWidget(named_button(QStringLiteral("Signaler"), QStringLiteral("report"),
-                                        [this, id] { _ask_report(id); }));
-        buttons->addWidget(named_button(QStringLiteral("Masquer"), QStringLiteral("hide"),
-                                        [this, author] { _block(author, true); }));
-        buttons->addStretch(1);
-        col->addLayout(buttons);
+void ChatPanel::_act(const ChatLine& line, ChatAction action) {
+    const Record* m = nullptr;
+    for (const Record& kept : _data[_channel].messages())
+        if (get_int(kept, "id") == line.id) m = &kept;
+    if (!m) return;
+    const int64_t author = get_int(*m, "user_id");
+    switch (action) {
+        case ChatAction::Profile: {
+            Record fallback = Record::object();
+            fallback["username"] = get_string(*m, "user");
+            fallback["title"] = get_string(*m, "title");
+            fallback["camp"] = get_string(*m, "camp");
+            Q_EMIT _player.open_profile_requested(author, fallback);
+            break;
+        }
+        case ChatAction::Report:
+            _ask_report(line.id);
+            break;
+        case ChatAction::Hide:
+            _block(author, true);
+            break;
     }
-    return block;
 }
 
 QCoro::Task<void> ChatPanel::_on_send() {

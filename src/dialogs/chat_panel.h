@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
+#include "dialogs/chat_message_list.h"
 #include "dialogs/overlay_frames.h"
 #include "rules/social_texts.h"
 
-class QLabel;
 class QLineEdit;
 
 namespace ardanel {
@@ -56,8 +56,9 @@ class ChatPanel : public ChatPage {
     QCoro::Task<bool> _block(int64_t user_id, bool hide);
     QCoro::Task<void> _unblock(int64_t user_id);
     QCoro::Task<void> _show_blocks();
-    QWidget* _message(const Record& m);
-    QString _first_row(const Record& m) const;
+    // A kept message as the list shows it, and a press on one of its buttons.
+    ChatLine _line(const Record& m) const;
+    void _act(const ChatLine& line, ChatAction action);
     void _set_editable(bool editable);
     // A box over the page: a title, a body of widgets and its buttons; replaces any other.
     StylePanel* _open_box(const QString& title);

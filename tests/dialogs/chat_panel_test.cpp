@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QTextDocument>
 
 #include "dialogs/chat_panel.h"
 #include "engine/frame_clock.h"
@@ -57,24 +55,31 @@ struct ChatFixture {
         return out;
     }
     bool settled() { return f.wait_until([&] { return !panel().polling(); }); }
-    // The drawn blocks, oldest first.
-    QList<QWidget*> blocks() const {
-        QList<QWidget*> out;
-        for (QWidget* w : panel_list()->findChildren<QWidget*>()) {
-            if (w->objectName().startsWith(QStringLiteral("msg_")) && w->isVisibleTo(&f.window))
-                out << w;
-        }
+    // The drawn message list, none when the list is empty.
+    ChatMessageList* view() const {
+        return panel_list()->findChild<ChatMessageList*>(QStringLiteral("messages"));
+    }
+    // The drawn messages' ids, oldest first.
+    QList<int64_t> blocks() const {
+        QList<int64_t> out;
+        if (ChatMessageList* v = view(); v && v->isVisibleTo(&f.window))
+            for (const ChatLine& l : v->lines()) out << l.id;
         return out;
     }
     QWidget* panel_list() const { return f.dialog->list(); }
-    QWidget* block(int64_t id) const {
-        return panel_list()->findChild<QWidget*>(QStringLiteral("msg_%1").arg(id));
+    const ChatLine* block(int64_t id) const {
+        if (ChatMessageList* v = view())
+            for (const ChatLine& l : v->lines())
+                if (l.id == id) return &l;
+        return nullptr;
     }
-    void press_in(QWidget* w, const QString& name) {
-        ASSERT_NE(w, nullptr);
-        auto* b = w->findChild<Button*>(name);
-        ASSERT_NE(b, nullptr) << name.toStdString();
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    // A click on a message's painted button, where the list shows it.
+    void press_in(int64_t id, ChatAction action) {
+        ChatMessageList* v = view();
+        ASSERT_NE(v, nullptr);
+        const QRect r = v->action_rect(id, action);
+        ASSERT_FALSE(r.isEmpty()) << id;
+        QTest::mouseClick(v, Qt::LeftButton, {}, r.center());
         f.frame();
     }
 };
@@ -100,7 +105,8 @@ TEST(ChatPanel, SendClearsTheFieldAndThePollDrawsTheLine) {
     EXPECT_TRUE(c.panel().field()->text().isEmpty());
     EXPECT_EQ(c.polls().back(), "/chat?channel=world&after=0");
     // The own line: no buttons.
-    EXPECT_EQ(c.block(1)->findChild<Button*>(QStringLiteral("profile")), nullptr);
+    EXPECT_FALSE(c.block(1)->actions);
+    EXPECT_TRUE(c.view()->action_rect(1, ChatAction::Profile).isEmpty());
     c.f.screenshot("chat_sent");
 
     // A refused send keeps the text.
@@ -124,14 +130,14 @@ TEST(ChatPanel, ProfileReportAndHide) {
     std::vector<std::pair<qint64, Record>> asked;
     QObject::connect(&c.f.player(), &PlayerData::open_profile_requested,
                      [&](qint64 id, const Record& fb) { asked.emplace_back(id, fb); });
-    c.press_in(c.block(2), QStringLiteral("profile"));
+    c.press_in(2, ChatAction::Profile);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, 7);
     EXPECT_EQ(asked[0].second, Record({{"username", "Lina"}, {"title", ""}, {"camp", "Ombre"}}));
 
     // "Signaler": the box first, one request on its confirmation.
     c.f.session.server.answer_json("POST", "/chat/report", {{"ok", true}});
-    c.press_in(c.block(2), QStringLiteral("report"));
+    c.press_in(2, ChatAction::Report);
     ASSERT_NE(c.panel().box(), nullptr);
     EXPECT_TRUE(c.f.has_line(QStringLiteral("Signaler ce message à l’administrateur pour modération ?")));
     EXPECT_TRUE(c.f.requests("/chat/report").empty());
@@ -142,7 +148,7 @@ TEST(ChatPanel, ProfileReportAndHide) {
     EXPECT_EQ(c.f.requests("/chat/report")[0]->json(), Record({{"message_id", 2}}));
     EXPECT_TRUE(c.f.log_has("notice: Message signalé. Suivi dans Aide et support."));
     // Cancelled: no request.
-    c.press_in(c.block(3), QStringLiteral("report"));
+    c.press_in(3, ChatAction::Report);
     c.f.click("cancel");
     EXPECT_EQ(c.panel().box(), nullptr);
     EXPECT_EQ(c.f.requests("/chat/report").size(), 1u);
@@ -151,7 +157,7 @@ TEST(ChatPanel, ProfileReportAndHide) {
     c.f.session.server.answer_json("POST", "/chat/block", {{"ok", true}});
     c.answer_poll(_batch(Record::array({_msg(1, "Tom", "Reste", 9)})));
     c.f.session.server.clear_log();
-    c.press_in(c.block(2), QStringLiteral("hide"));
+    c.press_in(2, ChatAction::Hide);
     ASSERT_TRUE(c.f.wait_until([&] { return c.f.log_has("notice: Joueur masqué dans le chat."); }));
     ASSERT_TRUE(c.settled());
     EXPECT_EQ(c.f.requests("/chat/block")[0]->json(), Record({{"user_id", 7}, {"blocked", true}}));
@@ -228,7 +234,7 @@ TEST(ChatPanel, AnAnswerFromBeforeAHideDoesNotRefillTheBuffer) {
     FrameClock::instance().advance(ChatPanel::POLL);
     ASSERT_TRUE(c.f.wait_until([&] { return c.polls().size() == 2; }));
     c.f.session.server.answer_json("POST", "/chat/block", {{"ok", true}});
-    c.press_in(c.block(1), QStringLiteral("hide"));
+    c.press_in(1, ChatAction::Hide);
     ASSERT_TRUE(c.f.wait_until([&] { return c.f.log_has("notice: Joueur masqué dans le chat."); }));
     c.f.session.server.release("/chat");
     ASSERT_TRUE(c.settled());
@@ -301,22 +307,19 @@ TEST(ChatPanel, PlayerTextIsShownAsTyped) {
     id = 0;
     for (const auto& [text, title] : cases) {
         SCOPED_TRACE(text);
-        QWidget* b = c.block(++id);
-        auto* head = b->findChild<QLabel*>(QStringLiteral("head"));
-        auto* body = b->findChild<QLabel*>(QStringLiteral("text"));
-        ASSERT_TRUE(head && body);
-        EXPECT_EQ(body->textFormat(), Qt::PlainText);
-        EXPECT_EQ(body->text(), QString::fromStdString(text));
-        EXPECT_EQ(head->textFormat(), Qt::RichText);
-        // Read back as the document shows it: tag, pseudo and title exactly as typed.
-        QTextDocument doc;
-        doc.setHtml(head->text());
+        const ChatLine* line = c.block(++id);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text, QString::fromStdString(text));
+        // Tag, pseudo and title exactly as typed, in plain parts that cover the row.
         const QString q = QString::fromStdString(text);
-        QString shown = doc.toPlainText();
-        shown.replace(QChar(0xA0), QLatin1Char(' '));
-        EXPECT_EQ(shown, QStringLiteral("[%1] %2  %3  09:20").arg(q, q, q));
-        EXPECT_FALSE(head->text().contains(QStringLiteral("[lb]")));
-        EXPECT_FALSE(head->text().contains(QStringLiteral("<img")));
+        EXPECT_EQ(line->head, QStringLiteral("[%1] %2  %3  09:20").arg(q, q, q));
+        EXPECT_FALSE(line->head.contains(QStringLiteral("[lb]")));
+        int covered = 0;
+        for (const auto& range : line->head_formats) {
+            EXPECT_EQ(range.start, covered);
+            covered += range.length;
+        }
+        EXPECT_EQ(covered, line->head.size());
     }
     c.f.screenshot("chat_escaping");
 }
@@ -332,11 +335,8 @@ TEST(ChatPanel, BadMessagesAndFailedPolls) {
     c.panel().open_channel(QStringLiteral("world"));
     ASSERT_TRUE(c.settled());
     ASSERT_EQ(c.blocks().size(), 1);
-    auto* head = c.block(2)->findChild<QLabel*>(QStringLiteral("head"));
-    QTextDocument doc;
-    doc.setHtml(head->text());
-    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Lina"));
-    EXPECT_EQ(c.block(2)->findChild<QLabel*>(QStringLiteral("text"))->text().size(), 10000);
+    EXPECT_EQ(c.block(2)->head, QStringLiteral("Lina"));
+    EXPECT_EQ(c.block(2)->text.size(), 10000);
 
     // A failure or a 401 shows nothing and keeps the session.
     for (int status : {500, 401}) {
@@ -378,6 +378,96 @@ TEST(ChatPanel, ReopeningShowsTheKeptLinesThenAsksForNewerOnes) {
     EXPECT_EQ(c.polls().back(), "/chat?channel=world&after=3");
     c.f.session.server.release("/chat");
     ASSERT_TRUE(c.settled());
+}
+
+}  // namespace
+}  // namespace ardanel
+
+namespace ardanel {
+namespace {
+
+// The buttons are painted by the list: a press acts only on a button's face, on its own
+// message, and only when it ends where it began.
+TEST(ChatPanel, ThePaintedButtonsActOnTheirOwnMessage) {
+    ChatFixture c;
+    Record batch = _range(1, 30);
+    Record tom = _msg(31, "Tom", "Une ligne assez longue pour passer sur plusieurs lignes dans le bloc "
+                                 "du message, puis encore un peu de texte pour être sûr.\nEt une autre.",
+                      9);
+    tom["title"] = "t_plain";
+    tom["camp"] = "Lumière";
+    tom["admin"] = true;
+    batch.push_back(tom);
+    batch.push_back(_msg(32, "Moi", "Le mien", 3));
+    batch.push_back(_msg(33, "Système", "Sans auteur", 0));
+    c.answer_poll(_batch(batch));
+    c.panel().open_channel(QStringLiteral("world"));
+    ASSERT_TRUE(c.f.wait_until([&] { return c.blocks().size() == 33; }));
+    ChatMessageList* v = c.view();
+
+    std::vector<std::pair<qint64, Record>> asked;
+    QObject::connect(&c.f.player(), &PlayerData::open_profile_requested,
+                     [&](qint64 id, const Record& fb) { asked.emplace_back(id, fb); });
+    const auto nothing_happened = [&] {
+        return asked.empty() && c.panel().box() == nullptr &&
+               c.f.requests("/chat/block").empty() && c.f.requests("/chat/report").empty();
+    };
+
+    // Blocks one under the other, each button inside its block under the text.
+    for (int64_t id = 1; id <= 33; ++id) {
+        SCOPED_TRACE(id);
+        const QRect block = v->block_rect(id);
+        if (id > 1) {
+            EXPECT_GT(block.top(), v->block_rect(id - 1).bottom());
+        }
+        const QRect profile = v->action_rect(id, ChatAction::Profile);
+        const bool buttons = id <= 31;
+        EXPECT_EQ(!profile.isEmpty(), buttons);
+        if (!buttons) continue;
+        EXPECT_TRUE(block.contains(profile) && block.contains(v->action_rect(id, ChatAction::Hide)));
+        EXPECT_LT(profile.right(), v->action_rect(id, ChatAction::Report).left());
+    }
+    EXPECT_EQ(v->height(), v->block_rect(33).bottom() + 1);
+    // The wrapped text makes its block taller than a one-line one.
+    EXPECT_GT(v->block_rect(31).height(), v->block_rect(30).height() + 30);
+
+    // Presses beside the buttons: on the first row, on the text, between two buttons.
+    const QRect block = v->block_rect(31);
+    const QRect profile = v->action_rect(31, ChatAction::Profile);
+    const QRect report = v->action_rect(31, ChatAction::Report);
+    for (const QPoint at : {block.topLeft() + QPoint(30, 20), QPoint(block.center().x(), profile.top() - 12),
+                            QPoint((profile.right() + report.left()) / 2, profile.center().y()),
+                            QPoint(block.right() - 4, profile.center().y())}) {
+        SCOPED_TRACE(at.x());
+        QTest::mouseClick(v, Qt::LeftButton, {}, at);
+        c.f.frame();
+        EXPECT_TRUE(nothing_happened());
+    }
+    // Pressed on "Profil", let go on "Masquer"; the right button.
+    QTest::mousePress(v, Qt::LeftButton, {}, profile.center());
+    QTest::mouseRelease(v, Qt::LeftButton, {}, v->action_rect(31, ChatAction::Hide).center());
+    QTest::mouseClick(v, Qt::RightButton, {}, profile.center());
+    c.f.frame();
+    EXPECT_TRUE(nothing_happened());
+
+    // A click through the window where the list, scrolled to its bottom, shows Tom's "Profil".
+    const QPoint in_window = v->mapTo(&c.f.window, profile.center());
+    ASSERT_EQ(c.f.window.childAt(in_window), v);
+    QTest::mouseClick(c.f.window.childAt(in_window), Qt::LeftButton, {}, profile.center());
+    c.f.frame();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, 9);
+    EXPECT_EQ(asked[0].second,
+              Record({{"username", "Tom"}, {"title", "t_plain"}, {"camp", "Lumière"}}));
+    c.f.screenshot("chat_painted_list");
+
+    // "Signaler" on the first message.
+    c.press_in(1, ChatAction::Report);
+    ASSERT_NE(c.panel().box(), nullptr);
+    c.f.session.server.answer_json("POST", "/chat/report", {{"ok", true}});
+    c.f.click("confirm");
+    ASSERT_TRUE(c.f.wait_until([&] { return c.panel().box() == nullptr; }));
+    EXPECT_EQ(c.f.requests("/chat/report")[0]->json(), Record({{"message_id", 1}}));
 }
 
 }  // namespace

@@ -166,13 +166,14 @@ TEST(ProfileDialog, OpenedFromTheChat) {
     held.held = true;
     f.session.server.answer("GET", "/profile/7", held);
     chat->open_channel(QStringLiteral("world"));
-    ASSERT_TRUE(f.wait_until([&] {
-        return chat->list()->findChild<QWidget*>(QStringLiteral("msg_1")) != nullptr;
-    }));
-    Button* profile = chat->list()->findChild<QWidget*>(QStringLiteral("msg_1"))
-                          ->findChild<Button*>(QStringLiteral("profile"));
-    ASSERT_NE(profile, nullptr);
-    QTest::mouseClick(profile, Qt::LeftButton);
+    const auto messages = [&] {
+        return chat->list()->findChild<ChatMessageList*>(QStringLiteral("messages"));
+    };
+    ASSERT_TRUE(f.wait_until([&] { return messages() != nullptr; }));
+    // The list paints the message's buttons: the click lands on "Profil".
+    const QRect profile = messages()->action_rect(1, ChatAction::Profile);
+    ASSERT_FALSE(profile.isEmpty());
+    QTest::mouseClick(messages(), Qt::LeftButton, {}, profile.center());
     ASSERT_TRUE(f.wait_until([&] { return f.requests("/profile/7").size() == 1; }));
     EXPECT_TRUE(f.dialog->isVisible());
     EXPECT_EQ(_text(f, "pseudo"), QStringLiteral("Lina"));
