@@ -562,7 +562,7 @@ QCoro::Task<void> TownScreen::poll_chat() {
     _chat_busy = false;
     const ChatSpeech speech = chat_speech(_last_chat_id, batch, app_clock().unix_time());
     _last_chat_id = speech.last_id;
-    for (const ChatLine& line : speech.lines) {
+    for (const TownChatLine& line : speech.lines) {
         QString key;
         if (line.user == _player.username) {
             key = QString::fromLatin1(ME_KEY);

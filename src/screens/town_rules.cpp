@@ -295,7 +295,7 @@ ChatSpeech chat_speech(int64_t last_id, const Record& batch, double now) {
             const Record& t = get_value(m, "t");
             if (!t.is_number() || to_double(t) < now - 90.0) continue;
         }
-        ChatLine line;
+        TownChatLine line;
         line.user = get_string(m, "user");
         line.text = bubble_text(QString::fromStdString(get_string(m, "text")));
         s.lines.push_back(std::move(line));

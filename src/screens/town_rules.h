@@ -136,13 +136,13 @@ struct GuildWalkers {
 GuildWalkers guild_walkers(const Record& answer, int64_t my_user_id, double now);
 
 // The guild-chat lines to speak from a poll's answer.
-struct ChatLine {
+struct TownChatLine {
     std::string user;
     QString text;  // the bubble's text
 };
 struct ChatSpeech {
     int64_t last_id = -1;
-    std::vector<ChatLine> lines;
+    std::vector<TownChatLine> lines;
 };
 // last_id: -1 before the first answer. A first batch speaks only lines at most 90 s old.
 ChatSpeech chat_speech(int64_t last_id, const Record& batch, double now);
