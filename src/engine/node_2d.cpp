@@ -1,9 +1,58 @@
 #include "node_2d.h"
 
+#include <QCache>
+#include <QHashFunctions>
 #include <algorithm>
 #include <cmath>
 
 namespace ardanel {
+
+namespace {
+
+// One resampled copy: the picture's part at a drawn size, cut to its opaque pixels (`used`, in
+// the resampled square; empty when none shows).
+struct Resampled {
+    QImage drawn;
+    QRect used;
+};
+
+struct ResampleKey {
+    qint64 picture;  // the picture's cache key: the same key is the same pixels
+    QRect source;
+    QSize size;
+    bool operator==(const ResampleKey&) const = default;
+};
+
+size_t qHash(const ResampleKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.picture, k.source.x(), k.source.y(), k.source.width(),
+                      k.source.height(), k.size.width(), k.size.height());
+}
+
+// The copies of every node's pictures: figures of one look at one size resample each part once.
+// Kept within a byte budget, the least recently used given up first.
+QCache<ResampleKey, Resampled>& resampled_copies() {
+    static QCache<ResampleKey, Resampled> cache(Node2D::RESAMPLE_BUDGET);
+    return cache;
+}
+
+Resampled resample(const QImage& picture, const QRect& source, const QSize& size) {
+    const ResampleKey key{picture.cacheKey(), source, size};
+    auto& cache = resampled_copies();
+    if (const Resampled* kept = cache.object(key)) return *kept;
+    // An area-averaged copy at the drawn size: smooth when shrunk, and cheap to draw.
+    const QImage scaled = picture.copy(source)
+                              .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Resampled made;
+    made.used = opaque_bounds(scaled);
+    if (!made.used.isEmpty()) made.drawn = scaled.copy(made.used);
+    const qint64 bytes = std::max<qint64>(64, made.drawn.sizeInBytes());
+    const Resampled out = made;
+    cache.insert(key, new Resampled(std::move(made)), bytes);
+    return out;
+}
+
+}  // namespace
 
 QRect opaque_bounds(const QImage& image) {
     const QImage img = image.format() == QImage::Format_ARGB32_Premultiplied ||
@@ -20,6 +69,14 @@ QRect opaque_bounds(const QImage& image) {
             }
     }
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+void Node2D::clear_resampled() {
+    resampled_copies().clear();
+}
+
+qint64 Node2D::resampled_bytes() {
+    return resampled_copies().totalCost();
 }
 
 void Node2D::set_picture(const QImage& picture, const QRectF& box, const QRectF& source) {
@@ -45,14 +102,11 @@ void Node2D::prepare(double scale) {
     _prepared = true;
     const QSize size(std::max(1, int(std::ceil(std::abs(_box.width()) * scale))),
                      std::max(1, int(std::ceil(std::abs(_box.height()) * scale))));
-    // An area-averaged copy at the drawn size: smooth when shrunk, and cheap to draw.
-    QImage scaled = _picture.copy(_source.toAlignedRect())
-                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRect used = opaque_bounds(scaled);
+    const Resampled copy = resample(_picture, _source.toAlignedRect(), size);
+    const QRect& used = copy.used;
     if (used.isEmpty()) return;  // wholly transparent: nothing to draw
     const double kx = _box.width() / size.width(), ky = _box.height() / size.height();
-    _drawn = scaled.copy(used);
+    _drawn = copy.drawn;
     _drawn_box = QRectF(_box.x() + used.x() * kx, _box.y() + used.y() * ky, used.width() * kx,
                         used.height() * ky);
 }

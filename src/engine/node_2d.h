@@ -35,8 +35,13 @@ class Node2D {
     const QImage& picture() const { return _picture; }
     const QRectF& box() const { return _box; }
     // Resamples the picture once for drawing at `scale` pixels per unit of the node (the owner's
-    // size), without its transparent margin; the picture itself stays as it was set.
+    // size), without its transparent margin; the picture itself stays as it was set. Nodes of
+    // the same picture, part and drawn size share one copy, kept while the copies stay within
+    // RESAMPLE_BUDGET bytes (the least recently used given up first).
     void prepare(double scale);
+    static constexpr qint64 RESAMPLE_BUDGET = 16LL * 1024 * 1024;
+    static qint64 resampled_bytes();
+    static void clear_resampled();
 
     // Whether the picture itself is drawn (the node's children are not affected).
     bool picture_visible = true;
