@@ -18,6 +18,7 @@
 #include "screens/guild_texts.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_waits.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
@@ -82,18 +83,9 @@ struct GuildFixture {
         window.show();
         frame();
     }
-    void frame() {
-        for (int i = 0; i < 2; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void frame() { testing::settle_widgets(); }
     bool wait_until(const std::function<bool()>& pred, int ms = 3000) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing::wait_for(pred, ms);
         frame();
         return pred();
     }

@@ -20,6 +20,7 @@
 #include "screens/team_screen.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_waits.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
@@ -63,18 +64,9 @@ struct TeamFixture {
         Q_EMIT player().changed();
         frame();
     }
-    void frame() {
-        for (int i = 0; i < 2; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void frame() { testing::settle_widgets(); }
     bool wait_until(const std::function<bool()>& pred, int ms = 3000) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return pred();
+        return testing::wait_for(pred, ms);
     }
 
     template <class T = Button>
