@@ -12,6 +12,7 @@
 #include "ui/button.h"
 #include "ui/main_screen.h"
 #include "ui/shell_fixture.h"
+#include "support/widget_screenshot.h"
 
 namespace ardanel {
 namespace {
@@ -55,8 +56,7 @@ TEST(ArenaEndToEnd, TwoPlayersAnAttackAndItsResult) {
     const int64_t rating = get_int(combat->pvp(), "rating", -1);
     // The combat screen alone: the welcome scene plays over the main screen meanwhile.
     const auto shot = [&](const char* name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        combat->grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(*combat, name);
     };
     shot("arena_online_1280x720");
 

@@ -11,6 +11,7 @@
 #include "dialogs/mailbox_dialog.h"
 #include "dialogs/overlay_fixture.h"
 #include "server/server_support.h"
+#include "support/widget_screenshot.h"
 
 namespace ardanel {
 namespace {
@@ -66,7 +67,7 @@ TEST(SocialEndToEnd, FriendshipGiftAndChatBetweenTwoPlayers) {
     EXPECT_TRUE(mail->recap()->text().startsWith(QStringLiteral("Récupéré !")));
     EXPECT_GT(f.player().gems, gems);
     f.frame();
-    f.window.grab().save(QString::fromStdString(testing::screenshot_path("social_e2e_mail").string()));
+    testing::save_screenshot(f.window, "social_e2e_mail");
     delete mail;
 
     // The chat: Tom's line comes through the poll, Lina's through her own send.
@@ -82,7 +83,7 @@ TEST(SocialEndToEnd, FriendshipGiftAndChatBetweenTwoPlayers) {
     EXPECT_EQ(get_string(chat->buffer(QStringLiteral("world")).messages().front(), "text"),
               "Salut [b]Lina[/b] !");
     f.frame();
-    f.window.grab().save(QString::fromStdString(testing::screenshot_path("social_e2e_chat").string()));
+    testing::save_screenshot(f.window, "social_e2e_chat");
     delete chat;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/button.h"
 #include "ui/shell_fixture.h"
 #include "ui/ui_kit.h"
+#include "support/widget_screenshot.h"
 
 namespace ardanel {
 namespace {
@@ -188,8 +189,7 @@ struct Arena {
         return shell.until([&] { return screen->result_shown(); }, 20000);
     }
     void screenshot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        screen->grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(*screen, name);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "engine/text_label.h"
 #include "state/player_data.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/shell_fixture.h"
@@ -90,7 +91,7 @@ struct CombatFixture {
     void screenshot(const std::string& name) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         shell.frames(1);
-        screen->grab().save(QString::fromStdString(screenshot_path(name).string()));
+        save_screenshot(*screen, name);
     }
 };
 

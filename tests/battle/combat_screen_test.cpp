@@ -16,6 +16,7 @@
 #include "engine/text_label.h"
 #include "rules/gear_config.h"
 #include "support/fake_page_host.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/shell_fixture.h"
 #include "ui/ui_kit.h"
@@ -55,8 +56,7 @@ struct Screen {
         return screen->result_shown();
     }
     void screenshot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        screen->grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(*screen, name);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "state/player_data_fixture.h"
 #include "support/fake_page_host.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/native_form.h"
@@ -70,8 +71,7 @@ struct SecurityFixture {
     }
     QString status() const { return form->status_line()->text(); }
     void screenshot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
 };
 

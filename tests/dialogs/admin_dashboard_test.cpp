@@ -18,6 +18,7 @@
 #include "net/api.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 
@@ -95,7 +96,7 @@ struct DashboardFixture {
     bool shows(const QString& text) const { return dialog->texts().contains(text); }
     void screenshot(const std::string& name) {
         frame();
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
 };
 

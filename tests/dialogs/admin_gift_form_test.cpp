@@ -11,6 +11,7 @@
 
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 
@@ -65,8 +66,7 @@ TEST(AdminGiftForm, AmountsCountTheirDigitsAlone) {
     f.type(f.form->target(), "  Lina ");
     for (int i = 0; i < 4; ++i) f.type(f.form->amount_field(i), typed[size_t(i)].first);
     f.type(f.form->message(), "  Bravo !  ");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    f.window.grab().save(QString::fromStdString(testing::screenshot_path("admin_gift").string()));
+    testing::save_screenshot(f.window, "admin_gift");
     f.send();
     ASSERT_TRUE(f.until([&] { return !f.form->isVisible(); }));
     ASSERT_EQ(f.session.server.count("/admin/gift"), 1);

@@ -18,6 +18,7 @@
 #include "engine/text_label.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
@@ -102,7 +103,7 @@ struct OverlayFixture {
     bool has_line(const QString& text) const { return lines().contains(text); }
     void screenshot(const std::string& name) {
         frame();
-        window.grab().save(QString::fromStdString(screenshot_path(name).string()));
+        save_screenshot(window, name);
     }
     bool log_has(const std::string& line) const {
         return std::find(session.log.begin(), session.log.end(), line) != session.log.end();

@@ -14,6 +14,7 @@
 #include "state/player_data_fixture.h"
 #include "support/fake_page_host.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/native_form.h"
@@ -75,8 +76,7 @@ struct SupportFixture {
     }
     void screenshot(const std::string& name) {
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
     bool logged(const std::string& line) const {
         return std::find(session.log.begin(), session.log.end(), line) != session.log.end();

@@ -19,6 +19,7 @@
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
 #include "support/widget_waits.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
@@ -144,7 +145,7 @@ struct GuildFixture {
         if (auto* scroll = hall->findChild<QScrollArea*>(QStringLiteral("guild_scroll")))
             scroll->verticalScrollBar()->setValue(0);
         frame();
-        window.grab().save(QString::fromStdString(screenshot_path(name).string()));
+        save_screenshot(window, name);
     }
     bool log_has(const std::string& line) const {
         return std::find(session.log.begin(), session.log.end(), line) != session.log.end();

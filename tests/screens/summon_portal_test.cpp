@@ -14,6 +14,7 @@
 #include "ui/shell_fixture.h"
 #include "ui/ui_kit.h"
 #include "ui/visuals.h"
+#include "support/widget_screenshot.h"
 
 namespace ardanel {
 namespace {
@@ -99,7 +100,7 @@ struct PortalFixture : ShellFixture {
         return out;
     }
     void shot(const std::string& name) {
-        host.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(host, name);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "screens/town_walker.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/main_window.h"
 #include "ui/shell_fixture.h"
 #include "ui/ui_kit.h"
@@ -86,8 +87,7 @@ struct TownFixture : ShellFixture {
     }
     TownWalker* walker(const QString& key) const { return town->walker(key); }
     void shot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        town_window.grab().save(QString::fromStdString(screenshot_path(name).string()));
+        save_screenshot(town_window, name);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "support/test_output.h"
 #include "support/test_support.h"
 #include "support/user_folder_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/articulated_hero.h"
 #include "ui/camp_ornament.h"
 #include "ui/illustrated_art.h"
@@ -234,8 +235,7 @@ TEST_F(Resolver, HeaderAndBackdropAreBanners) {
     header->show();
     QApplication::processEvents();
     EXPECT_EQ(banner->geometry(), QRect(0, 0, 600, 126));
-    header->grab().save(
-        QString::fromStdString(testing::screenshot_path("interior_header").string()));
+    testing::save_screenshot(*header, "interior_header");
 
     std::unique_ptr<StylePanel> panel(UIKit::panel(UIKit::COL_PANEL));
     auto* inside = new QVBoxLayout(panel.get());

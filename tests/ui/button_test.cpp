@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "support/test_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/theme.h"
 #include "ui/ui_kit.h"
 
@@ -95,9 +96,7 @@ TEST(Button, TextNeverMakesAMnemonic) {
               QFontMetrics(lina->font()).horizontalAdvance(QStringLiteral("&Lina")));
     QTest::mouseClick(lina, Qt::LeftButton);
     EXPECT_EQ(lina_clicks.count(), 1);
-    const auto dir = testing::build_dir() / "screenshots" / "ui";
-    std::filesystem::create_directories(dir);
-    root.grab().save(QString::fromStdString((dir / "button_ampersand_names.png").string()));
+    testing::save_screenshot(root, "button_ampersand_names");
 }
 
 TEST(Button, StandardButtonsCallTheirAction) {

@@ -11,6 +11,7 @@
 #include "figure_fixture.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/ardanel_bg.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
@@ -37,7 +38,7 @@ struct CampFixture {
     PlayerData& player() { return *session.player; }
     void screenshot(const std::string& name) {
         QCoreApplication::processEvents();
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "rules/stage_data.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/avatar_sprite.h"
 #include "ui/button.h"
 #include "ui/hero_sprite.h"
@@ -85,7 +86,7 @@ struct StoryFixture {
     void frames(double seconds) { FrameClock::instance().advance(seconds); }
     void screenshot(const std::string& name) {
         QCoreApplication::processEvents();
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
 };
 
@@ -369,7 +370,7 @@ TEST(DialogueBox, PackagedStoryScreenshots) {
     auto shot = [&](const char* name) {
         FrameClock::instance().advance(2.5);
         QCoreApplication::processEvents();
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     };
     auto sprite = box->play("ch2_boss");
     EXPECT_EQ(box->plate_id(), "story_peaks_end");

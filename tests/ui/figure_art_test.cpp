@@ -14,6 +14,7 @@
 #include "engine/picture_cache.h"
 #include "figure_fixture.h"
 #include "support/test_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/articulated_hero.h"
 #include "ui/chibi_art.h"
 #include "ui/hero_sprite.h"
@@ -223,9 +224,7 @@ TEST(PackagedFigures, HeroSpritesInTheirThreeForms) {
     FrameClock::instance().advance(0.15);
     EXPECT_GT(sprites[14]->lift(), 0.0);
     EXPECT_EQ(sprites[14]->frame(), 8);
-    const auto dir = testing::build_dir() / "screenshots" / "ui";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(window.grab().save(QString::fromStdString((dir / "hero_sprites.png").string())));
+    EXPECT_TRUE(testing::save_screenshot(window, "hero_sprites"));
 }
 
 // The generator, run apart from the build.

@@ -15,6 +15,7 @@
 #include "engine/frame_fixture.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/social_art.h"
@@ -333,8 +334,7 @@ TEST(GuildEmblemEditor, PressedOptionAloneHasTheAccentBorder) {
     QTest::mouseClick(editor->random_button(), Qt::LeftButton);
     EXPECT_EQ(seen.size(), before + 1);
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    window.grab().save(QString::fromStdString(testing::screenshot_path("emblem_editor").string()));
+    testing::save_screenshot(window, "emblem_editor");
 }
 
 TEST(GuildEmblemGallery, CrestsOfSeveralTags) {
@@ -350,7 +350,7 @@ TEST(GuildEmblemGallery, CrestsOfSeveralTags) {
     window.resize(900, 200);
     window.show();
     QCoreApplication::processEvents();
-    window.grab().save(QString::fromStdString(testing::screenshot_path("crests").string()));
+    testing::save_screenshot(window, "crests");
     SUCCEED();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/text_label.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
@@ -64,8 +65,7 @@ struct PanelFixture {
         QCoreApplication::processEvents();
     }
     void screenshot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
 };
 

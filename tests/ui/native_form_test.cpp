@@ -11,6 +11,7 @@
 #include "support/fake_page_host.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 
@@ -33,8 +34,7 @@ struct FormFixture {
     }
     QLineEdit* line(const char* key) { return qobject_cast<QLineEdit*>(form->input(key)); }
     void screenshot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/frame_clock.h"
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/main_screen.h"
 #include "ui/visuals.h"
 
@@ -90,8 +91,7 @@ struct ShellFixture {
     }
 
     void screenshot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window->grab().save(QString::fromStdString(screenshot_path(name).string()));
+        save_screenshot(*window, name);
     }
 
     std::vector<std::string> effects(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "engine/text_label.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/avatar_sprite.h"
 #include "ui/guild_emblem.h"
 #include "ui/main_window.h"
@@ -154,7 +155,7 @@ TEST(SocialArtPodium, GuildsShowCrestsAndPoints) {
     EXPECT_EQ(podium->findChildren<GuildCrest*>()[0]->size(), QSize(70, 70));
     EXPECT_EQ(SocialArt::rank_text(1), "1er");
     EXPECT_EQ(SocialArt::rank_text(11), "11e");
-    window.grab().save(QString::fromStdString(testing::screenshot_path("podiums").string()));
+    testing::save_screenshot(window, "podiums");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
 #include "support/test_output.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 
@@ -40,9 +41,7 @@ struct DialogFixture : testing::AudioFixture {
         return f.load(path) ? f.to_text() : "";
     }
     void screenshot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr,
-                                           QEvent::LayoutRequest);  // the new values' widths
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
 };
 

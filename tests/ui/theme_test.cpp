@@ -19,6 +19,7 @@
 #include "kit_fixture.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/accent_caret.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
@@ -226,7 +227,7 @@ TEST(MainWindow, ThemedWindowWithTheGameName) {
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.front()->text(), "Ardanel");
     window->show();
-    window->grab().save(QString::fromStdString(testing::screenshot_path("main_window").string()));
+    testing::save_screenshot(*window, "main_window");
 }
 
 }  // namespace

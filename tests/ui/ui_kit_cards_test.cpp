@@ -15,6 +15,7 @@
 #include "support/bare_root.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/hero_sprite.h"
 #include "ui/illustrated_art.h"
 #include "ui/main_window.h"
@@ -365,8 +366,7 @@ TEST(HeroCards, Screenshot) {
     window.resize(1200, 460);
     window.show();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(window.grab().save(
-        QString::fromStdString(testing::screenshot_path("hero_cards").string())));
+    ASSERT_TRUE(testing::save_screenshot(window, "hero_cards"));
 }
 
 }  // namespace

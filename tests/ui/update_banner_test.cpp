@@ -21,6 +21,7 @@
 #include "support/scoped_env.h"
 #include "support/test_output.h"
 #include "support/test_server.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 
@@ -99,8 +100,7 @@ struct BannerRig {
         frame();
     }
     void screenshot(const std::string& name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window.grab().save(QString::fromStdString(testing::screenshot_path(name).string()));
+        testing::save_screenshot(window, name);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "engine/style_panel.h"
 #include "support/test_output.h"
 #include "support/test_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/visuals.h"
@@ -47,8 +48,7 @@ TEST(VisualDialog, OpeningShowsTheSwitchesAndWritesNothing) {
     EXPECT_EQ(spy.count(), 0);
     EXPECT_FALSE(std::filesystem::exists(f.path));
     EXPECT_GE(f.dialog->panel()->width(), 580);
-    f.window.grab().save(
-        QString::fromStdString(testing::screenshot_path("visual_dialog").string()));
+    testing::save_screenshot(f.window, "visual_dialog");
 }
 
 TEST(VisualDialog, SwitchesAndReduceAllSetTheOptions) {

@@ -13,6 +13,7 @@
 #include "support/test_output.h"
 #include "support/test_support.h"
 #include "support/user_folder_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/main_screen.h"
 #include "ui/shell_services.h"
 
@@ -44,8 +45,7 @@ TEST(HomeTownWindow, ARealClickOnTheBoardShowsTheQuests) {
         auto* town = qobject_cast<TownScreen*>(m->screen(QStringLiteral("home")));
         ASSERT_NE(town, nullptr);
         QTest::qWait(200);
-        window.grab().save(
-            QString::fromStdString(testing::screenshot_path("window_town_1280").string()));
+        testing::save_screenshot(window, "window_town_1280");
         QWidget* board = town->building(QStringLiteral("tableau"));
         // The middle of the picture's upper half: walkers stroll in front of the lower part.
         const QPoint at = board->mapToGlobal(QPoint(board->width() / 2, board->height() / 4));
@@ -57,8 +57,7 @@ TEST(HomeTownWindow, ARealClickOnTheBoardShowsTheQuests) {
         EXPECT_TRUE(m->screen(QStringLiteral("quests"))->isVisible());
         EXPECT_NE(qobject_cast<QuestScreen*>(m->screen(QStringLiteral("quests"))), nullptr);
         EXPECT_FALSE(town->isVisible());
-        window.grab().save(
-            QString::fromStdString(testing::screenshot_path("window_town_board").string()));
+        testing::save_screenshot(window, "window_town_board");
     }
     shell_factories() = saved;
 }

@@ -12,6 +12,7 @@
 #include "support/test_output.h"
 #include "support/test_support.h"
 #include "support/user_folder_support.h"
+#include "support/widget_screenshot.h"
 #include "ui/main_menu.h"
 #include "ui/main_screen.h"
 #include "ui/nav_buttons.h"
@@ -65,13 +66,11 @@ TEST(MainScreenWindow, NavItemsMenuAndAnOverlayByRealClicks) {
     QWidget* overlay = m->overlay("achievements");
     EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->isVisible(); }, 3000));
     EXPECT_FALSE(menu->isVisible());
-    window.grab().save(
-        QString::fromStdString(testing::screenshot_path("window_achievements_1400").string()));
+    testing::save_screenshot(window, "window_achievements_1400");
     ASSERT_TRUE(_click(overlay->findChild<QPushButton*>(QStringLiteral("close"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 3000));
     EXPECT_EQ(m->current(), "gacha");
-    window.grab().save(
-        QString::fromStdString(testing::screenshot_path("window_gacha_1400").string()));
+    testing::save_screenshot(window, "window_gacha_1400");
 }
 
 }  // namespace
