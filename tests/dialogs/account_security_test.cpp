@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include "support/fake_page_host.h"
 #include "support/test_output.h"
 #include "support/widget_screenshot.h"
+#include "support/widget_waits.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/native_form.h"
@@ -59,15 +59,10 @@ struct SecurityFixture {
                           form->send_button()->rect().center());
     }
     bool until(const std::function<bool()>& pred) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return pred();
+        return testing::wait_for(pred);
     }
     void settle(int ms = 150) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing::run_events_for(ms);
     }
     QString status() const { return form->status_line()->text(); }
     void screenshot(const std::string& name) {

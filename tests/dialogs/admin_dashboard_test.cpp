@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -19,6 +18,7 @@
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
 #include "support/widget_screenshot.h"
+#include "support/widget_waits.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 
@@ -75,9 +75,7 @@ struct DashboardFixture {
         loaded();
     }
     bool until(const std::function<bool()>& pred) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing::wait_for(pred);
         frame();
         return pred();
     }

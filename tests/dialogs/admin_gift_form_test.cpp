@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
 #include "support/widget_screenshot.h"
+#include "support/widget_waits.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 
@@ -43,15 +43,10 @@ struct GiftFixture {
         QTest::mouseClick(form->send_button(), Qt::LeftButton, {}, form->send_button()->rect().center());
     }
     bool until(const std::function<bool()>& pred) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return pred();
+        return testing::wait_for(pred);
     }
     void settle() {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing::run_events_for(100);
     }
     bool logged(const std::string& line) const {
         return std::find(session.log.begin(), session.log.end(), line) != session.log.end();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLayout>
 #include <QTest>
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
 #include "support/widget_screenshot.h"
+#include "support/widget_waits.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
@@ -94,17 +94,12 @@ struct GearDialogFixture {
     }
     // Runs the event loop until pred holds (two seconds at most).
     bool wait_until(const std::function<bool()>& pred) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return pred();
+        return testing::wait_for(pred, 2000);
     }
 
     // The event loop for a while, for answers that must not change anything.
     void settle(int ms = 250) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing::run_events_for(ms);
     }
     Button* button(const QString& name) const {
         return dialog->findChild<Button*>(name, Qt::FindChildrenRecursively);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "state/player_data_fixture.h"
 #include "support/test_output.h"
 #include "support/widget_screenshot.h"
+#include "support/widget_waits.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/ui_kit.h"
@@ -64,10 +64,7 @@ struct OverlayFixture {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     bool wait_until(const std::function<bool()>& pred) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing::wait_for(pred);
         frame();
         return pred();
     }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -15,6 +14,7 @@
 #include "support/fake_page_host.h"
 #include "support/test_output.h"
 #include "support/widget_screenshot.h"
+#include "support/widget_waits.h"
 #include "ui/button.h"
 #include "ui/main_window.h"
 #include "ui/native_form.h"
@@ -52,10 +52,7 @@ struct SupportFixture {
         window.show();
     }
     bool until(const std::function<bool()>& pred) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return pred();
+        return testing::wait_for(pred);
     }
     void loaded() { ASSERT_TRUE(until([&] { return !dialog->busy(); })); }
     void open() {

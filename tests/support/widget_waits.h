@@ -1,6 +1,6 @@
 #pragma once
-// Two steps the widget tests share: letting the pending layouts and deferred deletions run, and
-// waiting in real time (the network's) for a condition.
+// Steps the widget tests share: letting the pending layouts and deferred deletions run, and
+// running the event loop in real time (the network's), for a condition or for a while.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +24,13 @@ inline bool wait_for(const std::function<bool()>& pred, int ms = 3000) {
     t.start();
     while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return pred();
+}
+
+// Runs the event loop for ms, for answers that must change nothing.
+inline void run_events_for(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace ardanel::testing
