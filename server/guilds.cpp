@@ -502,6 +502,21 @@ HttpReply SocialRoutes::_leave(int64_t me) {
     return answer("guild", Record());
 }
 
+// The answer to a change of another member's place: the guild as it now stands, or why not.
+HttpReply SocialRoutes::_member_change_reply(int64_t me, MemberChange outcome) {
+    switch (outcome) {
+        case MemberChange::done:
+            return _guild(me);
+        case MemberChange::not_member:
+            return HttpReply::detail(409, NOT_MEMBER);
+        case MemberChange::not_allowed:
+            return HttpReply::detail(403, NOT_ALLOWED);
+        case MemberChange::failed:
+            break;
+    }
+    return HttpReply::detail(503, Router::UNAVAILABLE);
+}
+
 HttpReply SocialRoutes::_set_role(int64_t me, int64_t target, const std::string& role) {
     if (role != CHEF && role != OFFICER && role != MEMBER) {
         return HttpReply::detail(400, UNKNOWN_ROLE);
@@ -511,7 +526,7 @@ HttpReply SocialRoutes::_set_role(int64_t me, int64_t target, const std::string&
     const auto m = _membership(me, &guild_id);
     if (!m) return HttpReply::detail(409, NO_GUILD);
     if (m->role != CHEF) return HttpReply::detail(403, NOT_ALLOWED);
-    enum class Outcome { done, not_member, not_chef, failed } outcome = Outcome::failed;
+    MemberChange outcome = MemberChange::failed;
     _locked(guild_id, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         if (!Store::exec(q, "SELECT role FROM guild_members WHERE account_id = ? AND guild_id = ?",
@@ -519,7 +534,7 @@ HttpReply SocialRoutes::_set_role(int64_t me, int64_t target, const std::string&
             return false;
         }
         if (!q.next() || text(q, 0) != CHEF) {
-            outcome = Outcome::not_chef;
+            outcome = MemberChange::not_allowed;
             return false;
         }
         q.finish();
@@ -528,7 +543,7 @@ HttpReply SocialRoutes::_set_role(int64_t me, int64_t target, const std::string&
             return false;
         }
         if (!q.next()) {
-            outcome = Outcome::not_member;
+            outcome = MemberChange::not_member;
             return false;
         }
         q.finish();
@@ -539,20 +554,10 @@ HttpReply SocialRoutes::_set_role(int64_t me, int64_t target, const std::string&
             done = Store::exec(q, "UPDATE guild_members SET role = 'officier' WHERE account_id = ?",
                                {i(me)});
         }
-        if (done) outcome = Outcome::done;
+        if (done) outcome = MemberChange::done;
         return done;
     });
-    switch (outcome) {
-        case Outcome::done:
-            return _guild(me);
-        case Outcome::not_member:
-            return HttpReply::detail(409, NOT_MEMBER);
-        case Outcome::not_chef:
-            return HttpReply::detail(403, NOT_ALLOWED);
-        case Outcome::failed:
-            break;
-    }
-    return HttpReply::detail(503, Router::UNAVAILABLE);
+    return _member_change_reply(me, outcome);
 }
 
 HttpReply SocialRoutes::_kick(int64_t me, int64_t target) {
@@ -561,7 +566,7 @@ HttpReply SocialRoutes::_kick(int64_t me, int64_t target) {
     const auto m = _membership(me, &guild_id);
     if (!m) return HttpReply::detail(409, NO_GUILD);
     if (m->role == MEMBER) return HttpReply::detail(403, NOT_ALLOWED);
-    enum class Outcome { done, not_member, not_allowed, failed } outcome = Outcome::failed;
+    MemberChange outcome = MemberChange::failed;
     _locked(guild_id, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         if (!Store::exec(q,
@@ -574,31 +579,21 @@ HttpReply SocialRoutes::_kick(int64_t me, int64_t target) {
         while (q.next()) (num(q, 0) == me ? mine : theirs) = text(q, 1);
         q.finish();
         if (theirs.empty()) {
-            outcome = Outcome::not_member;
+            outcome = MemberChange::not_member;
             return false;
         }
         // A chef excludes anybody else; an officer only members.
         if (!(mine == CHEF || (mine == OFFICER && theirs == MEMBER))) {
-            outcome = Outcome::not_allowed;
+            outcome = MemberChange::not_allowed;
             return false;
         }
         const bool done =
             Store::exec(q, "DELETE FROM guild_members WHERE account_id = ?", {i(target)}) &&
             Store::exec(q, "UPDATE guilds SET members = members - 1 WHERE id = ?", {i(guild_id)});
-        if (done) outcome = Outcome::done;
+        if (done) outcome = MemberChange::done;
         return done;
     });
-    switch (outcome) {
-        case Outcome::done:
-            return _guild(me);
-        case Outcome::not_member:
-            return HttpReply::detail(409, NOT_MEMBER);
-        case Outcome::not_allowed:
-            return HttpReply::detail(403, NOT_ALLOWED);
-        case Outcome::failed:
-            break;
-    }
-    return HttpReply::detail(503, Router::UNAVAILABLE);
+    return _member_change_reply(me, outcome);
 }
 
 HttpReply SocialRoutes::_edit(int64_t me, const char* column, const std::string& value) {

@@ -167,6 +167,8 @@ class SocialRoutes {
     HttpReply _leave(int64_t me);
     HttpReply _set_role(int64_t me, int64_t target, const std::string& role);
     HttpReply _kick(int64_t me, int64_t target);
+    enum class MemberChange { done, not_member, not_allowed, failed };
+    HttpReply _member_change_reply(int64_t me, MemberChange outcome);
     HttpReply _edit(int64_t me, const char* column, const std::string& value);
     std::optional<GuildRow> _guild_row(int64_t guild_id);
     std::optional<Member> _membership(int64_t account_id, int64_t* guild_id = nullptr);
