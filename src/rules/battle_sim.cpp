@@ -307,7 +307,10 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     u.taunt_turns = k.taunt.value_or(base.taunt.value_or(0));
     u.heal = k.heal.value_or(base.heal.value_or(0.0));
     u.stun_chance = k.stun_chance.value_or(base.stun_chance.value_or(0.0));
-    _alive[side] += u.alive() ? 1 : 0;
+    if (u.alive()) {
+        ++_alive[side];
+        _weight[side] += u.weight;
+    }
     _units.push_back(u);
     return stats;
 }
@@ -381,7 +384,7 @@ void BattleSim::_turn(Unit& u) {
         _log(BattleEventType::Stunned, u.idx);
         return;
     }
-    if (u.st->taunt > 0) --u.st->taunt;
+    if (u.st->taunt > 0 && --u.st->taunt == 0) --_taunting[u.side];
     if (u.st->energy >= ENERGY_MAX) {
         _skill(u);
     } else {
@@ -390,13 +393,8 @@ void BattleSim::_turn(Unit& u) {
 }
 
 [[gnu::always_inline]] inline BattleSim::Unit* BattleSim::_basic_target(const Unit& u) {
-    int taunting = 0;
-    int64_t weight = 0;
-    for (const Unit& f : _side(1 - u.side)) {
-        if (!f.alive()) continue;
-        taunting += f.st->taunt > 0 ? 1 : 0;
-        weight += f.weight;
-    }
+    const int taunting = _taunting[1 - u.side];
+    const int64_t weight = _weight[1 - u.side];
     if (weight == 0) return nullptr;
     if (taunting > 0) {
         int64_t pick = _randi_range(0, taunting - 1);
@@ -479,6 +477,8 @@ void BattleSim::_take(Unit& tgt, int64_t dmg, int64_t& absorbed) {
 
 void BattleSim::_die(Unit& u) {
     --_alive[u.side];
+    _weight[u.side] -= u.weight;
+    if (u.st->taunt > 0) --_taunting[u.side];
     u.st->shield = 0;
     u.st->stun = u.st->taunt = u.st->burn = u.st->wound = 0;
     u.burn_dmg = 0;

@@ -237,6 +237,10 @@ class BattleSim {
     std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill
     BattleResult _result;
     int _alive[2] = {0, 0};  // living units of each side
+    // Of each side's living units: how many taunt, and their summed target weights, kept as
+    // taunts start and end and units fall, so a basic attack picks its target in one pass.
+    int _taunting[2] = {0, 0};
+    int64_t _weight[2] = {0, 0};
     size_t _player_units = 0;
     int _max_rounds = 0;
     bool _rescue_flag = false;
