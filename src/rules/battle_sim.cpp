@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <mutex>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 
 #include "awakening_config.h"
@@ -131,14 +129,48 @@ BattleKit BattleKit::from_record(const Record& kit) {
 // The kit catalogue typed once per packaged generation: each hero's plain and awakened kit and
 // each boss mechanic.
 namespace {
-// Kits by id, found from a text view without making a string: eight finds per battle.
-struct IdHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view id) const noexcept {
-        return std::hash<std::string_view>{}(id);
+// Kits by id, found from a text view without making a string: eight finds per battle, each one
+// short hash and a compare or two in an open table, at most half full.
+class KitMap {
+  public:
+    // The first kit of an id is kept, as a map's emplace does.
+    void emplace(std::string_view id, BattleKit kit) {
+        if (find(id)) return;
+        _entries.emplace_back(std::string(id), std::move(kit));
+        if (_entries.size() * 2 > _slots.size()) {
+            _slots.assign(std::max<size_t>(16, _slots.size() * 2), -1);
+            for (size_t i = 0; i < _entries.size(); ++i) _place(i);
+        } else {
+            _place(_entries.size() - 1);
+        }
     }
+    const BattleKit* find(std::string_view id) const {
+        if (_slots.empty()) return nullptr;
+        const size_t mask = _slots.size() - 1;
+        for (size_t at = _hash(id) & mask;; at = (at + 1) & mask) {
+            const int32_t i = _slots[at];
+            if (i < 0) return nullptr;
+            const auto& entry = _entries[static_cast<size_t>(i)];
+            if (entry.first == id) return &entry.second;
+        }
+    }
+
+  private:
+    // FNV-1a: the ids are a few lower-case letters.
+    static size_t _hash(std::string_view id) {
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+    void _place(size_t i) {
+        const size_t mask = _slots.size() - 1;
+        size_t at = _hash(_entries[i].first) & mask;
+        while (_slots[at] >= 0) at = (at + 1) & mask;
+        _slots[at] = static_cast<int32_t>(i);
+    }
+    std::vector<std::pair<std::string, BattleKit>> _entries;
+    std::vector<int32_t> _slots;  // entry indexes, -1 for a free slot
 };
-using KitMap = std::unordered_map<std::string, BattleKit, IdHash, std::equal_to<>>;
 }  // namespace
 
 struct BattleSim::KitCatalogue {
@@ -177,8 +209,8 @@ std::shared_ptr<const BattleSim::KitCatalogue> _kit_catalogue() {
 }
 
 const BattleKit& _find(const KitMap& map, std::string_view key, const BattleKit& none) {
-    const auto it = map.find(key);
-    return it == map.end() ? none : it->second;
+    const BattleKit* kit = map.find(key);
+    return kit ? *kit : none;
 }
 
 }  // namespace
