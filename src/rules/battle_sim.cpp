@@ -332,6 +332,9 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     }();
     const BattleKit& base = defaults[static_cast<size_t>(u.role)];
     const BattleKit& k = *u.kit;
+    u.whole_target[1] = k.full_hp_damage;
+    u.raging[1] = k.rage;
+    u.tank_target[1] = k.vs_tank;
     const std::optional<std::string>& name = k.name ? k.name : base.name;
     if (name) u.skill_name = *name;
     u.mult = k.mult.value_or(base.mult.value_or(0.0));
@@ -522,10 +525,13 @@ void BattleSim::_hit(Unit& src, Unit& tgt, double mult, bool is_counter) {
     const double elem = wheel.mod;
     double raw = static_cast<double>(src.atk) * mult * 100.0 /
                  (CombatConfig::DEF_SCALE + static_cast<double>(tgt.def));
-    if (tgt.st->hp == tgt.st->max_hp) raw *= src.kit->full_hp_damage;
-    if (src.st->hp * 2 <= src.st->max_hp) raw *= src.kit->rage;
+    // A factor that does not apply is a product by 1, which leaves raw exactly as it was. The
+    // factors are read from a pair rather than branched on: whole, raging and tank targets
+    // follow the draws.
+    raw *= src.whole_target[tgt.st->hp == tgt.st->max_hp ? 1 : 0];
+    raw *= src.raging[src.st->hp * 2 <= src.st->max_hp ? 1 : 0];
     raw *= tgt.kit->incoming;
-    if (tgt.role == Role::Tank) raw *= src.kit->vs_tank;
+    raw *= src.tank_target[tgt.role == Role::Tank ? 1 : 0];
     const double r = 0.95 + _randf() * 0.1;
     int64_t dmg = std::max<int64_t>(1, round_half_away(raw * elem * r * src.dmg_mult));
     _rescue(tgt, dmg);

@@ -179,6 +179,11 @@ class BattleSim {
         // The skill: the role's numbers with the kit's written over them.
         double mult = 0.0, shield_frac = 0.0, heal = 0.0, stun_chance = 0.0;
         int64_t taunt_turns = 0;
+        // The kit's factors on a hit, at [1] when they apply: against a whole target, below half
+        // health, against a tank; 1 at [0].
+        double whole_target[2] = {1.0, 1.0};
+        double raging[2] = {1.0, 1.0};
+        double tank_target[2] = {1.0, 1.0};
         std::string_view skill_name;
         int32_t text = -1;
         bool alive() const { return st->hp > 0; }
