@@ -237,7 +237,6 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
     _kits = _kit_catalogue();
     _units.reserve(players.size() + enemies.size());
     _states.reserve(players.size() + enemies.size());  // the units point into it
-    _order.reserve(players.size() + enemies.size());
     _foes.reserve(players.size() + enemies.size());
     // Each side's power as StageData::team_power counts it, from the stats read here.
     for (const auto& unit : players) {
@@ -364,12 +363,9 @@ BattleResult BattleSim::run() {
     _snapshot();
     for (int n = 1; n <= _max_rounds && _result.winner == BattleWinner::None; ++n) {
         _log(BattleEventType::Round).n = n;
-        // The living units in speed order, fixed for the round.
-        _order.clear();
+        // The living units in speed order: a unit that falls before its turn loses it, and no
+        // fallen unit stands again.
         for (const int16_t i : _by_speed) {
-            if (_states[static_cast<size_t>(i)].hp > 0) _order.push_back(i);
-        }
-        for (const int16_t i : _order) {
             Unit& u = _units[static_cast<size_t>(i)];
             if (!u.alive()) continue;
             const bool rescued_before = _rescue_flag;
@@ -496,7 +492,9 @@ BattleSim::Unit* BattleSim::_weakest_foe(const Unit& u) {
 }
 
 bool BattleSim::_rescue(Unit& tgt, int64_t& dmg) {
-    if (!_result.power_guaranteed || tgt.side != 0 || dmg - tgt.st->shield < tgt.st->hp || _alive[0] != 1) {
+    // The last player unit standing first: the test that settles nearly every hit.
+    if (_alive[0] != 1 || !_result.power_guaranteed || tgt.side != 0 ||
+        dmg - tgt.st->shield < tgt.st->hp) {
         return false;
     }
     dmg = tgt.st->shield + tgt.st->hp - 1;

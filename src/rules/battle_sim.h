@@ -239,7 +239,7 @@ class BattleSim {
     std::vector<UnitSnapshot> _states;  // one per unit, in idx order
     std::vector<Unit> _units;
     std::vector<int16_t> _by_speed;      // every unit, fastest first (speeds never change)
-    std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill
+    std::vector<int16_t> _foes;          // scratch list of a skill
     BattleResult _result;
     int _alive[2] = {0, 0};  // living units of each side
     // Of each side's living units: how many taunt, and their summed target weights, kept as
