@@ -66,26 +66,30 @@ public:
     int64_t randi_range(int64_t lo, int64_t hi) override {
         if (hi <= lo) return lo;
         const uint64_t span = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1;
-        if (span == 0) return static_cast<int64_t>(next_u64());  // the full 64-bit range
         // Rejection keeps every value equally likely: draws at or past the last whole multiple
         // of span are drawn again.
-        if (span < rng_detail::SMALL_SPANS.size()) {
-            // The small spans of the rules (targets, picks), without a division: the same
-            // rejections and the same remainder, from a table.
+        if (span != 0 && span < rng_detail::SMALL_SPANS.size()) {
+            // The small spans of the rules (targets, picks), inline and without a division: the
+            // same rejections and the same remainder, from a table.
             const rng_detail::SmallSpan& s = rng_detail::SMALL_SPANS[span];
             uint64_t x = next_u64();
-            while (x >= s.limit) x = next_u64();
+            while (x >= s.limit) [[unlikely]] x = next_u64();
             return static_cast<int64_t>(static_cast<uint64_t>(lo) + s.remainder(x, span));
         }
-        const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-        uint64_t x = next_u64();
-        while (x >= limit) x = next_u64();
-        return static_cast<int64_t>(static_cast<uint64_t>(lo) + x % span);
+        return _randi_wide(lo, span);
     }
     uint32_t randi() override { return static_cast<uint32_t>(next_u64() >> 32); }
 
 private:
     static uint64_t _rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    // randi_range past the small spans; a span of 0 is the full 64-bit range.
+    [[gnu::noinline]] int64_t _randi_wide(int64_t lo, uint64_t span) {
+        if (span == 0) return static_cast<int64_t>(next_u64());
+        const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+        uint64_t x = next_u64();
+        while (x >= limit) x = next_u64();
+        return static_cast<int64_t>(static_cast<uint64_t>(lo) + x % span);
+    }
     uint64_t _s[4]{};
 };
 

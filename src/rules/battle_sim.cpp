@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <mutex>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 
 #include "awakening_config.h"
@@ -131,14 +129,48 @@ BattleKit BattleKit::from_record(const Record& kit) {
 // The kit catalogue typed once per packaged generation: each hero's plain and awakened kit and
 // each boss mechanic.
 namespace {
-// Kits by id, found from a text view without making a string: eight finds per battle.
-struct IdHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view id) const noexcept {
-        return std::hash<std::string_view>{}(id);
+// Kits by id, found from a text view without making a string: eight finds per battle, each one
+// short hash and a compare or two in an open table, at most half full.
+class KitMap {
+  public:
+    // The first kit of an id is kept, as a map's emplace does.
+    void emplace(std::string_view id, BattleKit kit) {
+        if (find(id)) return;
+        _entries.emplace_back(std::string(id), std::move(kit));
+        if (_entries.size() * 2 > _slots.size()) {
+            _slots.assign(std::max<size_t>(16, _slots.size() * 2), -1);
+            for (size_t i = 0; i < _entries.size(); ++i) _place(i);
+        } else {
+            _place(_entries.size() - 1);
+        }
     }
+    const BattleKit* find(std::string_view id) const {
+        if (_slots.empty()) return nullptr;
+        const size_t mask = _slots.size() - 1;
+        for (size_t at = _hash(id) & mask;; at = (at + 1) & mask) {
+            const int32_t i = _slots[at];
+            if (i < 0) return nullptr;
+            const auto& entry = _entries[static_cast<size_t>(i)];
+            if (entry.first == id) return &entry.second;
+        }
+    }
+
+  private:
+    // FNV-1a: the ids are a few lower-case letters.
+    static size_t _hash(std::string_view id) {
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+    void _place(size_t i) {
+        const size_t mask = _slots.size() - 1;
+        size_t at = _hash(_entries[i].first) & mask;
+        while (_slots[at] >= 0) at = (at + 1) & mask;
+        _slots[at] = static_cast<int32_t>(i);
+    }
+    std::vector<std::pair<std::string, BattleKit>> _entries;
+    std::vector<int32_t> _slots;  // entry indexes, -1 for a free slot
 };
-using KitMap = std::unordered_map<std::string, BattleKit, IdHash, std::equal_to<>>;
 }  // namespace
 
 struct BattleSim::KitCatalogue {
@@ -177,8 +209,8 @@ std::shared_ptr<const BattleSim::KitCatalogue> _kit_catalogue() {
 }
 
 const BattleKit& _find(const KitMap& map, std::string_view key, const BattleKit& none) {
-    const auto it = map.find(key);
-    return it == map.end() ? none : it->second;
+    const BattleKit* kit = map.find(key);
+    return kit ? *kit : none;
 }
 
 }  // namespace
@@ -205,7 +237,6 @@ void BattleSim::_setup(const Record& player_team, const Record& enemy_team, int 
     _kits = _kit_catalogue();
     _units.reserve(players.size() + enemies.size());
     _states.reserve(players.size() + enemies.size());  // the units point into it
-    _order.reserve(players.size() + enemies.size());
     _foes.reserve(players.size() + enemies.size());
     // Each side's power as StageData::team_power counts it, from the stats read here.
     for (const auto& unit : players) {
@@ -300,6 +331,9 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     }();
     const BattleKit& base = defaults[static_cast<size_t>(u.role)];
     const BattleKit& k = *u.kit;
+    u.whole_target[1] = k.full_hp_damage;
+    u.raging[1] = k.rage;
+    u.tank_target[1] = k.vs_tank;
     const std::optional<std::string>& name = k.name ? k.name : base.name;
     if (name) u.skill_name = *name;
     u.mult = k.mult.value_or(base.mult.value_or(0.0));
@@ -307,7 +341,10 @@ UnitStats BattleSim::_add_unit(const Record& unit, uint8_t side, int awakening_m
     u.taunt_turns = k.taunt.value_or(base.taunt.value_or(0));
     u.heal = k.heal.value_or(base.heal.value_or(0.0));
     u.stun_chance = k.stun_chance.value_or(base.stun_chance.value_or(0.0));
-    _alive[side] += u.alive() ? 1 : 0;
+    if (u.alive()) {
+        ++_alive[side];
+        _weight[side] += u.weight;
+    }
     _units.push_back(u);
     return stats;
 }
@@ -326,12 +363,9 @@ BattleResult BattleSim::run() {
     _snapshot();
     for (int n = 1; n <= _max_rounds && _result.winner == BattleWinner::None; ++n) {
         _log(BattleEventType::Round).n = n;
-        // The living units in speed order, fixed for the round.
-        _order.clear();
+        // The living units in speed order: a unit that falls before its turn loses it, and no
+        // fallen unit stands again.
         for (const int16_t i : _by_speed) {
-            if (_states[static_cast<size_t>(i)].hp > 0) _order.push_back(i);
-        }
-        for (const int16_t i : _order) {
             Unit& u = _units[static_cast<size_t>(i)];
             if (!u.alive()) continue;
             const bool rescued_before = _rescue_flag;
@@ -381,7 +415,7 @@ void BattleSim::_turn(Unit& u) {
         _log(BattleEventType::Stunned, u.idx);
         return;
     }
-    if (u.st->taunt > 0) --u.st->taunt;
+    if (u.st->taunt > 0 && --u.st->taunt == 0) --_taunting[u.side];
     if (u.st->energy >= ENERGY_MAX) {
         _skill(u);
     } else {
@@ -390,13 +424,8 @@ void BattleSim::_turn(Unit& u) {
 }
 
 [[gnu::always_inline]] inline BattleSim::Unit* BattleSim::_basic_target(const Unit& u) {
-    int taunting = 0;
-    int64_t weight = 0;
-    for (const Unit& f : _side(1 - u.side)) {
-        if (!f.alive()) continue;
-        taunting += f.st->taunt > 0 ? 1 : 0;
-        weight += f.weight;
-    }
+    const int taunting = _taunting[1 - u.side];
+    const int64_t weight = _weight[1 - u.side];
     if (weight == 0) return nullptr;
     if (taunting > 0) {
         int64_t pick = _randi_range(0, taunting - 1);
@@ -463,7 +492,9 @@ BattleSim::Unit* BattleSim::_weakest_foe(const Unit& u) {
 }
 
 bool BattleSim::_rescue(Unit& tgt, int64_t& dmg) {
-    if (!_result.power_guaranteed || tgt.side != 0 || dmg - tgt.st->shield < tgt.st->hp || _alive[0] != 1) {
+    // The last player unit standing first: the test that settles nearly every hit.
+    if (_alive[0] != 1 || !_result.power_guaranteed || tgt.side != 0 ||
+        dmg - tgt.st->shield < tgt.st->hp) {
         return false;
     }
     dmg = tgt.st->shield + tgt.st->hp - 1;
@@ -479,6 +510,8 @@ void BattleSim::_take(Unit& tgt, int64_t dmg, int64_t& absorbed) {
 
 void BattleSim::_die(Unit& u) {
     --_alive[u.side];
+    _weight[u.side] -= u.weight;
+    if (u.st->taunt > 0) --_taunting[u.side];
     u.st->shield = 0;
     u.st->stun = u.st->taunt = u.st->burn = u.st->wound = 0;
     u.burn_dmg = 0;
@@ -490,10 +523,13 @@ void BattleSim::_hit(Unit& src, Unit& tgt, double mult, bool is_counter) {
     const double elem = wheel.mod;
     double raw = static_cast<double>(src.atk) * mult * 100.0 /
                  (CombatConfig::DEF_SCALE + static_cast<double>(tgt.def));
-    if (tgt.st->hp == tgt.st->max_hp) raw *= src.kit->full_hp_damage;
-    if (src.st->hp * 2 <= src.st->max_hp) raw *= src.kit->rage;
+    // A factor that does not apply is a product by 1, which leaves raw exactly as it was. The
+    // factors are read from a pair rather than branched on: whole, raging and tank targets
+    // follow the draws.
+    raw *= src.whole_target[tgt.st->hp == tgt.st->max_hp ? 1 : 0];
+    raw *= src.raging[src.st->hp * 2 <= src.st->max_hp ? 1 : 0];
     raw *= tgt.kit->incoming;
-    if (tgt.role == Role::Tank) raw *= src.kit->vs_tank;
+    raw *= src.tank_target[tgt.role == Role::Tank ? 1 : 0];
     const double r = 0.95 + _randf() * 0.1;
     int64_t dmg = std::max<int64_t>(1, round_half_away(raw * elem * r * src.dmg_mult));
     _rescue(tgt, dmg);

@@ -179,6 +179,11 @@ class BattleSim {
         // The skill: the role's numbers with the kit's written over them.
         double mult = 0.0, shield_frac = 0.0, heal = 0.0, stun_chance = 0.0;
         int64_t taunt_turns = 0;
+        // The kit's factors on a hit, at [1] when they apply: against a whole target, below half
+        // health, against a tank; 1 at [0].
+        double whole_target[2] = {1.0, 1.0};
+        double raging[2] = {1.0, 1.0};
+        double tank_target[2] = {1.0, 1.0};
         std::string_view skill_name;
         int32_t text = -1;
         bool alive() const { return st->hp > 0; }
@@ -234,9 +239,13 @@ class BattleSim {
     std::vector<UnitSnapshot> _states;  // one per unit, in idx order
     std::vector<Unit> _units;
     std::vector<int16_t> _by_speed;      // every unit, fastest first (speeds never change)
-    std::vector<int16_t> _order, _foes;  // scratch lists of a round and a skill
+    std::vector<int16_t> _foes;          // scratch list of a skill
     BattleResult _result;
     int _alive[2] = {0, 0};  // living units of each side
+    // Of each side's living units: how many taunt, and their summed target weights, kept as
+    // taunts start and end and units fall, so a basic attack picks its target in one pass.
+    int _taunting[2] = {0, 0};
+    int64_t _weight[2] = {0, 0};
     size_t _player_units = 0;
     int _max_rounds = 0;
     bool _rescue_flag = false;

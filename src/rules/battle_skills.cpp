@@ -54,7 +54,9 @@ void BattleSim::_skill_attaquant(Unit& u) {
 void BattleSim::_skill_tank(Unit& u) {
     const BattleKit& k = *u.kit;
     _give_shield(u, trunc_to_int(static_cast<double>(u.st->max_hp) * u.shield_frac * u.heal_mult));
+    const bool taunted = u.st->taunt > 0;
     u.st->taunt = static_cast<int32_t>(std::clamp<int64_t>(u.taunt_turns, 0, INT32_MAX));
+    _taunting[u.side] += (u.st->taunt > 0 ? 1 : 0) - (taunted ? 1 : 0);
     _log(BattleEventType::Taunt, u.idx);
     if (k.team_shield) {
         for (Unit& a : _side(u.side)) {

@@ -3,6 +3,8 @@
 
 #include "rules/battle_sim.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
@@ -161,6 +163,28 @@ TEST_F(BattleRules, TauntLastsUntilTheTanksSecondTurnAfter) {
     }
     EXPECT_EQ(targets,
               (std::vector<Range>{{0, 0}, {1, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 1}, {1, 4}, {1, 1}}));
+}
+
+TEST_F(BattleRules, ATankThatFallsWhileTauntingNoLongerDrawsTheAttacks) {
+    ScriptedRng rng;
+    BattleSim sim(team({fighter("Attaquant", "Eau", 5000, 1000, 0, 100),
+                        fighter("Attaquant", "Eau", 5000, 1000, 0, 90)}),
+                  team({fighter("Tank", "Eau", 10, 1, 0, 120, "taunter"),
+                        fighter("Soutien", "Eau", 5000, 1, 0, 1)}),
+                  rng, 1, false);
+    const BattleResult r = sim.run();
+    // The Tank taunts, the first hero fells it; the second picks by weight among the living
+    // foes (the Soutien alone), and the Soutien among both heroes.
+    using Range = std::pair<int64_t, int64_t>;
+    std::vector<Range> targets;
+    for (const auto& d : rng.draws()) {
+        if (d.kind == 'i') targets.emplace_back(d.lo, d.hi);
+    }
+    EXPECT_EQ(targets, (std::vector<Range>{{0, 0}, {1, 1}, {1, 2}}));
+    const Lines l = lines_from_round(r, 1);
+    EXPECT_NE(std::find(l.begin(), l.end(), "death 2"), l.end());
+    EXPECT_NE(std::find(l.begin(), l.end(), "action 1"), l.end());
+    EXPECT_EQ(snapshot_at(r, 3)[2].taunt, 0);
 }
 
 TEST_F(BattleRules, RescueKeepsTheLastHeroAtOneHpAndFinishesTheBattle) {
