@@ -2,10 +2,13 @@
 // ratings, opponents, rewards and fights are the server's; the tab shows the last status it got.
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "battle/combat_screen.h"
 #include "core/dates.h"
+#include "core/packaged_files.h"
 #include "engine/colors.h"
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
@@ -428,79 +431,163 @@ QWidget* CombatScreen::_arena_rewards_panel() {
     return panel;
 }
 
+void CombatScreen::_drop_arena_pieces() {
+    std::vector<ArenaPiece> all = std::move(_arena_pieces);
+    _arena_pieces.clear();
+    _place_arena_pieces(all);
+}
+
+bool CombatScreen::_is_arena_piece(const QWidget* row) const {
+    return std::any_of(_arena_pieces.begin(), _arena_pieces.end(),
+                       [row](const ArenaPiece& piece) { return piece.widget == row; });
+}
+
 void CombatScreen::_show_arena() {
-    _pvp_refresh_button = nullptr;
     _info_line->show();
-    if (!_player.online) {
-        _info_line->set_text(ARENA_OFFLINE);
-        return;
-    }
-    if (_pvp.empty()) {
-        _info_line->set_text(ARENA_LOADING);
+    if (!_player.online || _pvp.empty()) {
+        _drop_arena_pieces();
+        _pvp_refresh_button = nullptr;
+        _info_line->set_text(_player.online ? ARENA_LOADING : ARENA_OFFLINE);
         return;
     }
     _info_line->set_text(arena_info_text(_pvp));
-    int at = 0;
-    const auto add = [&](QWidget* w) { _rows->insertWidget(at++, w); };
-    const auto text = [&](const QString& t, int size, const QColor& color, const QString& name) {
-        TextLabel* l = UIKit::label(t, size, color, true);
-        l->setObjectName(name);
-        add(l);
-        return l;
-    };
-    add(_arena_player_panel());
-    add(_arena_rule_box());
 
-    auto* header = new QWidget;
-    auto* head = new QHBoxLayout(header);
-    head->setContentsMargins(0, 6, 0, 0);
-    TextLabel* opponents = UIKit::label(QStringLiteral("Adversaires"), 24, UIKit::ACCENT);
-    opponents->setObjectName(QStringLiteral("arena_opponents"));
-    head->addWidget(opponents, 1);
-    _pvp_refresh_button =
-        UIKit::small_button(QStringLiteral("Actualiser"), [this] { _refresh_arena(); });
-    _pvp_refresh_button->setObjectName(QStringLiteral("arena_refresh"));
-    head->addWidget(_pvp_refresh_button);
-    add(header);
+    // Each piece of the tab is named by what it is drawn from; a piece drawn from the same
+    // source as at the last drawing is kept as it is (with its figure and its motion), any
+    // other is built anew. Sources also carry the accent and the packaged files' generation,
+    // since the camp and a content pack change the colours and the titles' names.
+    std::vector<ArenaPiece> before = std::move(_arena_pieces);
+    _arena_pieces.clear();
+    std::unordered_multimap<std::string, size_t> unused;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i].widget) unused.emplace(before[i].source, i);
+    const std::string theme = std::to_string(UIKit::ACCENT.rgba()) + '/' +
+                              std::to_string(PackagedFiles::generation()) + '/';
+    const auto add = [&](const std::string& what, const auto& build) -> QWidget* {
+        std::string source = theme + what;
+        QWidget* w = nullptr;
+        if (auto it = unused.find(source); it != unused.end()) {
+            w = before[it->second].widget;
+            before[it->second].widget = nullptr;
+            unused.erase(it);
+        } else {
+            w = build();
+        }
+        _arena_pieces.push_back({std::move(source), w});
+        return w;
+    };
+    const auto text = [&](const QString& t, int size, const QColor& color, const QString& name,
+                          const std::string& what) {
+        return add(what, [&] {
+            TextLabel* l = UIKit::label(t, size, color, true);
+            l->setObjectName(name);
+            return l;
+        });
+    };
+    const auto dump = [](const Record& rec) { return rec.dump(); };
+
+    const Record& league = get_object(_pvp, "league");
+    const Record player_source = {{"avatar", _player.avatar},
+                                  {"username", _player.username},
+                                  {"title", _player.title},
+                                  {"rating", get_value(_pvp, "rating")},
+                                  {"league", league},
+                                  {"rank", get_value(_pvp, "rank")},
+                                  {"wins", get_value(_pvp, "wins")},
+                                  {"losses", get_value(_pvp, "losses")}};
+    add("player " + dump(player_source), [&] { return _arena_player_panel(); });
+    add("rule " + dump(get_object(_pvp, "rule")), [&] { return _arena_rule_box(); });
+
+    QWidget* header = add("header", [&] {
+        auto* box = new QWidget;
+        auto* head = new QHBoxLayout(box);
+        head->setContentsMargins(0, 6, 0, 0);
+        TextLabel* opponents = UIKit::label(QStringLiteral("Adversaires"), 24, UIKit::ACCENT);
+        opponents->setObjectName(QStringLiteral("arena_opponents"));
+        head->addWidget(opponents, 1);
+        Button* refresh =
+            UIKit::small_button(QStringLiteral("Actualiser"), [this] { _refresh_arena(); });
+        refresh->setObjectName(QStringLiteral("arena_refresh"));
+        head->addWidget(refresh);
+        return box;
+    });
+    _pvp_refresh_button = header->findChild<Button*>(QStringLiteral("arena_refresh"));
     _sync_arena_refresh();
 
     const bool can_fight = number_of(_pvp, "attacks_left") > 0;
+    const std::string fight_source =
+        std::string(can_fight ? "1/" : "0/") + std::to_string(_player.team_power()) + ' ';
     for (const Record& opponent : get_array(_pvp, "opponents")) {
-        if (opponent.is_object()) add(_arena_opponent_row(opponent, can_fight));
+        if (!opponent.is_object()) continue;
+        add("opponent " + fight_source + dump(opponent),
+            [&] { return _arena_opponent_row(opponent, can_fight); });
     }
     text(QStringLiteral("Ils affrontent ton équipe actuelle. Ta défense, celle que les autres "
                         "attaquent, se choisit dans l'écran Guilde (défense GvG)."),
-         14, UIKit::COL_MUTED, QStringLiteral("arena_defense"));
+         14, UIKit::COL_MUTED, QStringLiteral("arena_defense"), "defense");
 
     text(QStringLiteral("Classement de la semaine"), 24, UIKit::ACCENT,
-         QStringLiteral("arena_week"));
+         QStringLiteral("arena_week"), "week");
     size_t drawn = 0;
+    const std::string user = std::to_string(_player.user_id) + ' ';
     for (const Record& entry : get_array(_pvp, "leaderboard")) {
         if (drawn == LADDER_ROWS) break;
         if (!entry.is_object()) continue;
-        add(_arena_ladder_row(entry));
+        add("ladder " + user + dump(entry), [&] { return _arena_ladder_row(entry); });
         ++drawn;
     }
     if (drawn == 0) {
         text(QStringLiteral("Personne n'a encore combattu cette semaine. Sois le premier !"), 16,
-             UIKit::COL_MUTED, QStringLiteral("ladder_empty"));
+             UIKit::COL_MUTED, QStringLiteral("ladder_empty"), "ladder empty");
     }
 
-    add(_arena_rewards_panel());
+    add("rewards " + dump(get_value(_pvp, "rewards")) + ' ' + dump(get_value(_pvp, "win_reward")),
+        [&] { return _arena_rewards_panel(); });
 
     const Record& log = get_array(_pvp, "log");
     bool heading = false;
     for (const Record& fight : log) {
         if (!fight.is_object()) continue;
         if (!heading) {
-            text(QStringLiteral("Derniers combats"), 24, UIKit::ACCENT,
-                 QStringLiteral("arena_log"));
+            text(QStringLiteral("Derniers combats"), 24, UIKit::ACCENT, QStringLiteral("arena_log"),
+                 "log");
             heading = true;
         }
-        const bool win = get_bool(fight, "win");
-        TextLabel* l = text(arena_log_text(fight), 15, win ? UIKit::COL_GOOD : UIKit::COL_BAD,
-                            QStringLiteral("log_line"));
-        l->setProperty("win", win);
+        add("fight " + dump(fight), [&] {
+            const bool win = get_bool(fight, "win");
+            TextLabel* l = UIKit::label(arena_log_text(fight), 15,
+                                        win ? UIKit::COL_GOOD : UIKit::COL_BAD, true);
+            l->setObjectName(QStringLiteral("log_line"));
+            l->setProperty("win", win);
+            return l;
+        });
+    }
+    _place_arena_pieces(before);
+}
+
+void CombatScreen::_place_arena_pieces(std::vector<ArenaPiece>& unused) {
+    // The pieces not drawn again go; the others take their places in order, the kept ones
+    // staying in the layout where they already are.
+    for (ArenaPiece& piece : unused) {
+        if (!piece.widget) continue;
+        _rows->removeWidget(piece.widget);
+        piece.widget->hide();
+        piece.widget->deleteLater();
+    }
+    int first_moved = -1;
+    for (size_t i = 0; i < _arena_pieces.size(); ++i) {
+        QWidget* w = _arena_pieces[i].widget;
+        const int at = static_cast<int>(i);
+        QLayoutItem* item = _rows->itemAt(at);
+        if (item && item->widget() == w) continue;
+        if (_rows->indexOf(w) >= 0) _rows->removeWidget(w);
+        _rows->insertWidget(at, w);
+        if (first_moved < 0) first_moved = at;
+    }
+    // The rows' children in the order of the rows, as a fresh drawing has them.
+    if (first_moved >= 0) {
+        for (size_t i = static_cast<size_t>(first_moved); i < _arena_pieces.size(); ++i)
+            _arena_pieces[i].widget->raise();
     }
 }
 
