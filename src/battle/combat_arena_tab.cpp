@@ -390,9 +390,7 @@ QWidget* CombatScreen::_arena_ladder_row(const Record& entry) {
     panel->setProperty("own", own);
     auto* row = new QHBoxLayout(panel);
     row->setSpacing(12);
-    const int64_t rank = number_of(entry, "rank");
-    TextLabel* place =
-        UIKit::label(QString::number(rank), 30, rank >= 1 && rank <= 3 ? GOLD : UIKit::COL_TEXT);
+    TextLabel* place = UIKit::label({}, 30, UIKit::COL_TEXT);
     place->setObjectName(QStringLiteral("ladder_rank"));
     place->setMinimumWidth(56);
     row->addWidget(place, 0, Qt::AlignVCenter);
@@ -401,19 +399,36 @@ QWidget* CombatScreen::_arena_ladder_row(const Record& entry) {
     row->addLayout(v, 1);
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
-    TextLabel* points =
-        UIKit::label(QStringLiteral("%1 pts").arg(number_of(entry, "rating")), 18, GOLD);
+    TextLabel* points = UIKit::label({}, 18, GOLD);
     points->setObjectName(QStringLiteral("ladder_points"));
     points->set_alignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(points);
-    TextLabel* record = UIKit::label(
-        QStringLiteral("%1V · %2D").arg(number_of(entry, "wins")).arg(number_of(entry, "losses")),
-        15, UIKit::COL_MUTED);
+    TextLabel* record = UIKit::label({}, 15, UIKit::COL_MUTED);
     record->setObjectName(QStringLiteral("ladder_record"));
     record->set_alignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(record);
     row->addLayout(right);
+    _fill_ladder_row(panel, entry);
     return panel;
+}
+
+void CombatScreen::_fill_ladder_row(QWidget* row, const Record& entry) {
+    // The row's own labels only (a child's name may come again deeper down).
+    const auto label = [row](const char* name) {
+        return row->findChild<TextLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    };
+    const int64_t rank = number_of(entry, "rank");
+    TextLabel* place = label("ladder_rank");
+    place->set_text(QString::number(rank));
+    place->set_color(rank >= 1 && rank <= 3 ? GOLD : UIKit::COL_TEXT);
+    label("ladder_pseudo")->set_text(arena_pseudo(entry));
+    if (TextLabel* title = label("ladder_title"))
+        title->set_text(title_text(get_string(entry, "title")));
+    label("ladder_points")->set_text(QStringLiteral("%1 pts").arg(number_of(entry, "rating")));
+    label("ladder_record")
+        ->set_text(QStringLiteral("%1V · %2D")
+                       .arg(number_of(entry, "wins"))
+                       .arg(number_of(entry, "losses")));
 }
 
 QWidget* CombatScreen::_arena_rewards_panel() {
@@ -463,18 +478,25 @@ void CombatScreen::_show_arena() {
         if (before[i].widget) unused.emplace(before[i].source, i);
     const std::string theme = std::to_string(UIKit::ACCENT.rgba()) + '/' +
                               std::to_string(PackagedFiles::generation()) + '/';
-    const auto add = [&](const std::string& what, const auto& build) -> QWidget* {
+    // A kept piece may have its texts brought up to date (refill), when its source names only
+    // what its widgets are made of.
+    const auto keep_or_build = [&](const std::string& what, const auto& build,
+                                   const auto& refill) -> QWidget* {
         std::string source = theme + what;
         QWidget* w = nullptr;
         if (auto it = unused.find(source); it != unused.end()) {
             w = before[it->second].widget;
             before[it->second].widget = nullptr;
             unused.erase(it);
+            refill(w);
         } else {
             w = build();
         }
         _arena_pieces.push_back({std::move(source), w});
         return w;
+    };
+    const auto add = [&](const std::string& what, const auto& build) {
+        return keep_or_build(what, build, [](QWidget*) {});
     };
     const auto text = [&](const QString& t, int size, const QColor& color, const QString& name,
                           const std::string& what) {
@@ -529,11 +551,19 @@ void CombatScreen::_show_arena() {
     text(QStringLiteral("Classement de la semaine"), 24, UIKit::ACCENT,
          QStringLiteral("arena_week"), "week");
     size_t drawn = 0;
-    const std::string user = std::to_string(_player.user_id) + ' ';
+    // A ladder row is made of its player's look, its highlight and whether it has a title; its
+    // rank, names and numbers are refilled when it is kept.
     for (const Record& entry : get_array(_pvp, "leaderboard")) {
         if (drawn == LADDER_ROWS) break;
         if (!entry.is_object()) continue;
-        add("ladder " + user + dump(entry), [&] { return _arena_ladder_row(entry); });
+        const bool own = number_of(entry, "user_id") == _player.user_id && _player.user_id != 0;
+        const Record made_of = {{"user_id", get_value(entry, "user_id")},
+                                {"avatar", get_value(entry, "avatar")},
+                                {"own", own},
+                                {"titled", !get_string(entry, "title").empty()}};
+        keep_or_build(
+            "ladder " + dump(made_of), [&] { return _arena_ladder_row(entry); },
+            [&](QWidget* row) { _fill_ladder_row(row, entry); });
         ++drawn;
     }
     if (drawn == 0) {

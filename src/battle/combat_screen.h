@@ -278,6 +278,8 @@ class CombatScreen : public BattleScreen {
     QWidget* _arena_rule_box();
     QWidget* _arena_opponent_row(const Record& opponent, bool can_fight);
     QWidget* _arena_ladder_row(const Record& entry);
+    // The rank, names and numbers of a ladder row built by _arena_ladder_row.
+    void _fill_ladder_row(QWidget* row, const Record& entry);
     QWidget* _arena_rewards_panel();
     // A piece of the drawn tab (a panel, a row, a line) and the source it was drawn from.
     struct ArenaPiece {

@@ -377,12 +377,15 @@ TEST(ArenaTab, ARedrawKeepsTheUnchangedRowsAndShowsTheNewOnesInTheirOrder) {
     EXPECT_EQ(a.all<StylePanel>("arena_ladder"), first);
     EXPECT_EQ(a.all<StylePanel>("arena_player").at(0), player);
 
-    // The first two rows swap places, the fifth changes its rating, one fight more in the log,
-    // the player's rating moves: the texts and the order are the new status's.
+    // The first two rows swap places, the third player changes looks, the fifth changes its
+    // rating, one fight more in the log, the player's rating moves: the texts and the order
+    // are the new status's.
     Record pvp = full_status();
     Record& ladder = pvp["leaderboard"];
     std::swap(ladder[0], ladder[1]);
+    ladder[2]["avatar"] = {{"hair", "long"}};
     ladder[4]["rating"] = 1;
+    ladder[4]["rank"] = 2;
     pvp["log"].push_back({{"other", "Nox"}, {"attack", true}, {"win", false}, {"delta", -3}});
     pvp["rating"] = 1300;
     a.open(pvp);
@@ -390,12 +393,15 @@ TEST(ArenaTab, ARedrawKeepsTheUnchangedRowsAndShowsTheNewOnesInTheirOrder) {
     ASSERT_EQ(second.size(), 5);
     EXPECT_EQ(second[0], first[1]);
     EXPECT_EQ(second[1], first[0]);
-    EXPECT_EQ(second[2], first[2]);
-    EXPECT_NE(second[4], first[4]);
+    EXPECT_NE(second[2], first[2]);
+    EXPECT_EQ(second[3], first[3]);
+    EXPECT_EQ(second[4], first[4]);
     EXPECT_EQ(a.texts("ladder_rank"),
               QStringList({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3"),
-                           QStringLiteral("4"), QStringLiteral("5")}));
+                           QStringLiteral("4"), QStringLiteral("2")}));
     EXPECT_EQ(a.texts("ladder_points").at(4), QStringLiteral("1 pts"));
+    // A kept row takes its new rank's colour.
+    EXPECT_EQ(a.all<TextLabel>("ladder_rank").at(4)->color(), UIKit::RARITY_COLORS.at(5));
     EXPECT_EQ(a.texts("log_line").size(), 3);
     EXPECT_EQ(a.texts("log_line").at(2), QStringLiteral("Tu as attaqué Nox : défaite (-3)"));
     EXPECT_EQ(a.text("arena_rating"), QStringLiteral("1300 points · Ligue Argent"));
