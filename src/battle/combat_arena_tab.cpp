@@ -79,6 +79,12 @@ QVBoxLayout* name_column(const Record& who, int size, const QString& kind) {
     return v;
 }
 
+// A label of a drawn piece by its name, among the piece's own children only (a name may come
+// again deeper down).
+TextLabel* child_label(QWidget* piece, const char* name) {
+    return piece->findChild<TextLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 // ---- Texts ----------------------------------------------------------------------------------
@@ -300,26 +306,31 @@ QWidget* CombatScreen::_arena_player_panel() {
     row->addWidget(figure(look, 3), 0, Qt::AlignVCenter);
     auto* v = new QVBoxLayout;
     v->setSpacing(4);
-    add_label(v, QString::fromStdString(_player.username), 22, UIKit::COL_TEXT,
-              QStringLiteral("arena_pseudo"));
+    add_label(v, {}, 22, UIKit::COL_TEXT, QStringLiteral("arena_pseudo"));
     if (!_player.title.empty())
         add_label(v, title_text(_player.title), 16, UIKit::ACCENT, QStringLiteral("arena_title"));
-    add_label(v,
-              QStringLiteral("%1 points · Ligue %2")
-                  .arg(number_of(_pvp, "rating"))
-                  .arg(text_of(get_object(_pvp, "league"), "name")),
-              18, GOLD, QStringLiteral("arena_rating"));
-    add_label(v, arena_rank_text(_pvp), 16, UIKit::COL_TEXT, QStringLiteral("arena_rank"));
-    const Record& league = get_object(_pvp, "league");
-    if (!get_string(league, "next_name").empty()) {
-        add_label(v,
-                  QStringLiteral("Prochaine ligue : %1 à %2 points (titre à la clé)")
-                      .arg(text_of(league, "next_name"))
-                      .arg(number_of(league, "next_min")),
-                  15, UIKit::COL_MUTED, QStringLiteral("arena_next"));
-    }
+    add_label(v, {}, 18, GOLD, QStringLiteral("arena_rating"));
+    add_label(v, {}, 16, UIKit::COL_TEXT, QStringLiteral("arena_rank"));
+    if (!get_string(get_object(_pvp, "league"), "next_name").empty())
+        add_label(v, {}, 15, UIKit::COL_MUTED, QStringLiteral("arena_next"));
     row->addLayout(v, 1);
+    _fill_player_panel(panel);
     return panel;
+}
+
+void CombatScreen::_fill_player_panel(QWidget* panel) {
+    child_label(panel, "arena_pseudo")->set_text(QString::fromStdString(_player.username));
+    const Record& league = get_object(_pvp, "league");
+    child_label(panel, "arena_rating")
+        ->set_text(QStringLiteral("%1 points · Ligue %2")
+                       .arg(number_of(_pvp, "rating"))
+                       .arg(text_of(league, "name")));
+    child_label(panel, "arena_rank")->set_text(arena_rank_text(_pvp));
+    if (TextLabel* next = child_label(panel, "arena_next")) {
+        next->set_text(QStringLiteral("Prochaine ligue : %1 à %2 points (titre à la clé)")
+                           .arg(text_of(league, "next_name"))
+                           .arg(number_of(league, "next_min")));
+    }
 }
 
 QWidget* CombatScreen::_arena_rule_box() {
@@ -357,29 +368,37 @@ QWidget* CombatScreen::_arena_opponent_row(const Record& opponent, bool can_figh
     row->setSpacing(12);
     row->addWidget(figure(get_value(opponent, "avatar"), 2), 0, Qt::AlignVCenter);
     QVBoxLayout* v = name_column(opponent, 20, QStringLiteral("opponent"));
+    add_label(v, {}, 15, UIKit::COL_GOOD, QStringLiteral("opponent_power"));
+    add_label(v, {}, 14, UIKit::COL_MUTED, QStringLiteral("opponent_heroes"));
+    row->addLayout(v, 1);
+    // The row is kept only while the key and the pseudo stay, so the opponent of the button is
+    // always the one shown.
+    Button* fight = UIKit::small_button(QStringLiteral("Combattre"),
+                                        [this, opponent] { _start_arena(opponent); });
+    fight->setObjectName(QStringLiteral("arena_fight"));
+    fight->set_state_style(ButtonState::Normal, UIKit::primary_box(12));
+    row->addWidget(fight, 0, Qt::AlignVCenter);
+    _fill_opponent_row(panel, opponent, can_fight);
+    return panel;
+}
+
+void CombatScreen::_fill_opponent_row(QWidget* row, const Record& opponent, bool can_fight) {
+    child_label(row, "opponent_pseudo")->set_text(arena_pseudo(opponent));
     const int64_t ours = _player.team_power();
     const int64_t theirs = number_of(opponent, "power");
-    add_label(v,
-              QStringLiteral("%1 points\n%2")
-                  .arg(number_of(opponent, "rating"))
-                  .arg(UIKit::power_compare(ours, theirs)),
-              15, ours >= theirs ? UIKit::COL_GOOD : UIKit::COL_BAD,
-              QStringLiteral("opponent_power"));
+    TextLabel* power = child_label(row, "opponent_power");
+    power->set_text(QStringLiteral("%1 points\n%2")
+                        .arg(number_of(opponent, "rating"))
+                        .arg(UIKit::power_compare(ours, theirs)));
+    power->set_color(ours >= theirs ? UIKit::COL_GOOD : UIKit::COL_BAD);
     QStringList heroes;
     for (const Record& hero : get_array(opponent, "heroes")) {
         if (!hero.is_object()) continue;
         heroes << QStringLiteral("%1 %2").arg(text_of(hero, "name")).arg(number_of(hero, "level"));
     }
-    add_label(v, heroes.join(QStringLiteral(" · ")), 14, UIKit::COL_MUTED,
-              QStringLiteral("opponent_heroes"));
-    row->addLayout(v, 1);
-    Button* fight = UIKit::small_button(QStringLiteral("Combattre"),
-                                        [this, opponent] { _start_arena(opponent); });
-    fight->setObjectName(QStringLiteral("arena_fight"));
-    fight->set_state_style(ButtonState::Normal, UIKit::primary_box(12));
-    fight->setEnabled(can_fight);
-    row->addWidget(fight, 0, Qt::AlignVCenter);
-    return panel;
+    child_label(row, "opponent_heroes")->set_text(heroes.join(QStringLiteral(" · ")));
+    row->findChild<Button*>(QStringLiteral("arena_fight"), Qt::FindDirectChildrenOnly)
+        ->setEnabled(can_fight);
 }
 
 QWidget* CombatScreen::_arena_ladder_row(const Record& entry) {
@@ -413,17 +432,12 @@ QWidget* CombatScreen::_arena_ladder_row(const Record& entry) {
 }
 
 void CombatScreen::_fill_ladder_row(QWidget* row, const Record& entry) {
-    // The row's own labels only (a child's name may come again deeper down).
-    const auto label = [row](const char* name) {
-        return row->findChild<TextLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    };
+    const auto label = [row](const char* name) { return child_label(row, name); };
     const int64_t rank = number_of(entry, "rank");
     TextLabel* place = label("ladder_rank");
     place->set_text(QString::number(rank));
     place->set_color(rank >= 1 && rank <= 3 ? GOLD : UIKit::COL_TEXT);
     label("ladder_pseudo")->set_text(arena_pseudo(entry));
-    if (TextLabel* title = label("ladder_title"))
-        title->set_text(title_text(get_string(entry, "title")));
     label("ladder_points")->set_text(QStringLiteral("%1 pts").arg(number_of(entry, "rating")));
     label("ladder_record")
         ->set_text(QStringLiteral("%1V · %2D")
@@ -508,16 +522,15 @@ void CombatScreen::_show_arena() {
     };
     const auto dump = [](const Record& rec) { return rec.dump(); };
 
-    const Record& league = get_object(_pvp, "league");
-    const Record player_source = {{"avatar", _player.avatar},
-                                  {"username", _player.username},
-                                  {"title", _player.title},
-                                  {"rating", get_value(_pvp, "rating")},
-                                  {"league", league},
-                                  {"rank", get_value(_pvp, "rank")},
-                                  {"wins", get_value(_pvp, "wins")},
-                                  {"losses", get_value(_pvp, "losses")}};
-    add("player " + dump(player_source), [&] { return _arena_player_panel(); });
+    // The player's panel is made of the look, the title (its name is looked up in the catalogue
+    // only when built) and whether a next league is named; its other texts are refilled.
+    const Record player_source = {
+        {"avatar", _player.avatar},
+        {"title", _player.title},
+        {"next", !get_string(get_object(_pvp, "league"), "next_name").empty()}};
+    keep_or_build(
+        "player " + dump(player_source), [&] { return _arena_player_panel(); },
+        [&](QWidget* panel) { _fill_player_panel(panel); });
     add("rule " + dump(get_object(_pvp, "rule")), [&] { return _arena_rule_box(); });
 
     QWidget* header = add("header", [&] {
@@ -536,13 +549,19 @@ void CombatScreen::_show_arena() {
     _pvp_refresh_button = header->findChild<Button*>(QStringLiteral("arena_refresh"));
     _sync_arena_refresh();
 
+    // An opponent's row is made of what its button sends (the key, and the pseudo of the
+    // fight's title), its camp, its look and its title; the rest is refilled.
     const bool can_fight = number_of(_pvp, "attacks_left") > 0;
-    const std::string fight_source =
-        std::string(can_fight ? "1/" : "0/") + std::to_string(_player.team_power()) + ' ';
     for (const Record& opponent : get_array(_pvp, "opponents")) {
         if (!opponent.is_object()) continue;
-        add("opponent " + fight_source + dump(opponent),
-            [&] { return _arena_opponent_row(opponent, can_fight); });
+        const Record made_of = {{"key", get_value(opponent, "key")},
+                                {"username", get_value(opponent, "username")},
+                                {"camp", get_value(opponent, "camp")},
+                                {"avatar", get_value(opponent, "avatar")},
+                                {"title", get_value(opponent, "title")}};
+        keep_or_build(
+            "opponent " + dump(made_of), [&] { return _arena_opponent_row(opponent, can_fight); },
+            [&](QWidget* row) { _fill_opponent_row(row, opponent, can_fight); });
     }
     text(QStringLiteral("Ils affrontent ton équipe actuelle. Ta défense, celle que les autres "
                         "attaquent, se choisit dans l'écran Guilde (défense GvG)."),
@@ -551,8 +570,8 @@ void CombatScreen::_show_arena() {
     text(QStringLiteral("Classement de la semaine"), 24, UIKit::ACCENT,
          QStringLiteral("arena_week"), "week");
     size_t drawn = 0;
-    // A ladder row is made of its player's look, its highlight and whether it has a title; its
-    // rank, names and numbers are refilled when it is kept.
+    // A ladder row is made of its player's look, its highlight and its title; its rank, pseudo
+    // and numbers are refilled when it is kept.
     for (const Record& entry : get_array(_pvp, "leaderboard")) {
         if (drawn == LADDER_ROWS) break;
         if (!entry.is_object()) continue;
@@ -560,7 +579,7 @@ void CombatScreen::_show_arena() {
         const Record made_of = {{"user_id", get_value(entry, "user_id")},
                                 {"avatar", get_value(entry, "avatar")},
                                 {"own", own},
-                                {"titled", !get_string(entry, "title").empty()}};
+                                {"title", get_value(entry, "title")}};
         keep_or_build(
             "ladder " + dump(made_of), [&] { return _arena_ladder_row(entry); },
             [&](QWidget* row) { _fill_ladder_row(row, entry); });

@@ -372,10 +372,12 @@ TEST(ArenaTab, ARedrawKeepsTheUnchangedRowsAndShowsTheNewOnesInTheirOrder) {
     const QList<StylePanel*> first = a.all<StylePanel>("arena_ladder");
     ASSERT_EQ(first.size(), 5);
     QWidget* player = a.all<StylePanel>("arena_player").at(0);
+    const QList<StylePanel*> opponents = a.all<StylePanel>("arena_opponent");
     // The same status again: every row is the one already drawn.
     a.open(full_status());
     EXPECT_EQ(a.all<StylePanel>("arena_ladder"), first);
     EXPECT_EQ(a.all<StylePanel>("arena_player").at(0), player);
+    EXPECT_EQ(a.all<StylePanel>("arena_opponent"), opponents);
 
     // The first two rows swap places, the third player changes looks, the fifth changes its
     // rating, one fight more in the log, the player's rating moves: the texts and the order
@@ -388,7 +390,18 @@ TEST(ArenaTab, ARedrawKeepsTheUnchangedRowsAndShowsTheNewOnesInTheirOrder) {
     ladder[4]["rank"] = 2;
     pvp["log"].push_back({{"other", "Nox"}, {"attack", true}, {"win", false}, {"delta", -3}});
     pvp["rating"] = 1300;
+    // The first opponent changes its rating, the second its key; no attack is left.
+    pvp["opponents"][0]["rating"] = 1500;
+    pvp["opponents"][1]["key"] = "k3";
+    pvp["attacks_left"] = 0;
     a.open(pvp);
+    const QList<StylePanel*> kept = a.all<StylePanel>("arena_opponent");
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0], opponents[0]);
+    EXPECT_NE(kept[1], opponents[1]);
+    EXPECT_TRUE(a.texts("opponent_power").at(0).startsWith(QStringLiteral("1500 points\n")));
+    for (Button* b : a.all<Button>("arena_fight")) EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(a.all<StylePanel>("arena_player").at(0), player);
     const QList<StylePanel*> second = a.all<StylePanel>("arena_ladder");
     ASSERT_EQ(second.size(), 5);
     EXPECT_EQ(second[0], first[1]);
