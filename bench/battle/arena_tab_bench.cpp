@@ -1,12 +1,14 @@
 // The arena tab of the combat screen at 1280 x 720, online: rebuilt from a status of 5 opponents
-// and 50 ladder rows, each with its avatar figure, laid out and painted (goal: under 15 ms); and
-// an idle frame of that tab, the clock's step and the paint (goal: under 2 ms).
+// and 50 ladder rows, each with its avatar figure, laid out and painted (goal: under 15 ms), also
+// from statuses whose every row changes; and an idle frame of that tab, the clock's step and the
+// paint (goal: under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "battle/arena_fixture.h"
 #include "battle/combat_screen.h"
@@ -49,7 +51,8 @@ struct ArenaBench {
     }
 };
 
-void BM_ArenaTabRebuild(benchmark::State& state) {
+// Rebuilds the tab from the statuses in turn, each followed by its frame.
+void rebuild(benchmark::State& state, const std::vector<Record>& statuses) {
     ArenaBench bench;
     Api api;
     PlayerData player(api);
@@ -57,15 +60,15 @@ void BM_ArenaTabRebuild(benchmark::State& state) {
         state.SkipWithError("the player state is not online");
         return;
     }
-    const Record status = bench_status();
     CombatScreen screen(player, 1);
     theme_root(&screen);
     screen.resize(1280, 720);
     screen.show();
     QCoreApplication::processEvents();
     QImage frame(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    size_t turn = 0;
     for (auto _ : state) {
-        screen.show_arena_status(status);
+        screen.show_arena_status(statuses[turn++ % statuses.size()]);
         // The frame that follows: every posted event (the new rows laid out and shown, the old
         // ones freed), then the paint.
         QCoreApplication::sendPostedEvents();
@@ -74,7 +77,27 @@ void BM_ArenaTabRebuild(benchmark::State& state) {
         screen.render(&p);
     }
 }
+
+void BM_ArenaTabRebuild(benchmark::State& state) {
+    rebuild(state, {bench_status()});
+}
 BENCHMARK(BM_ArenaTabRebuild)->Unit(benchmark::kMillisecond);
+
+// Every time a status whose every row has changed (new ratings, as after a fight), so that no
+// opponent, ladder or log row of the last drawing is kept; the looks stay the same.
+void BM_ArenaTabRebuildNewRatings(benchmark::State& state) {
+    std::vector<Record> statuses;
+    for (int k = 0; k < 2; ++k) {
+        Record status = bench_status();
+        status["rating"] = get_int(status, "rating", 0) + k;
+        for (const char* list : {"opponents", "leaderboard"})
+            for (Record& row : status[list]) row["rating"] = get_int(row, "rating", 0) + k;
+        for (Record& fight : status["log"]) fight["delta"] = get_int(fight, "delta", 0) + k;
+        statuses.push_back(status);
+    }
+    rebuild(state, statuses);
+}
+BENCHMARK(BM_ArenaTabRebuildNewRatings)->Unit(benchmark::kMillisecond);
 
 void BM_ArenaTabIdleFrame(benchmark::State& state) {
     ArenaBench bench;

@@ -2,10 +2,13 @@
 // ratings, opponents, rewards and fights are the server's; the tab shows the last status it got.
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "battle/combat_screen.h"
 #include "core/dates.h"
+#include "core/packaged_files.h"
 #include "engine/colors.h"
 #include "engine/style_panel.h"
 #include "engine/text_label.h"
@@ -74,6 +77,12 @@ QVBoxLayout* name_column(const Record& who, int size, const QString& kind) {
                   kind + QStringLiteral("_title"));
     }
     return v;
+}
+
+// A label of a drawn piece by its name, among the piece's own children only (a name may come
+// again deeper down).
+TextLabel* child_label(QWidget* piece, const char* name) {
+    return piece->findChild<TextLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
@@ -297,26 +306,31 @@ QWidget* CombatScreen::_arena_player_panel() {
     row->addWidget(figure(look, 3), 0, Qt::AlignVCenter);
     auto* v = new QVBoxLayout;
     v->setSpacing(4);
-    add_label(v, QString::fromStdString(_player.username), 22, UIKit::COL_TEXT,
-              QStringLiteral("arena_pseudo"));
+    add_label(v, {}, 22, UIKit::COL_TEXT, QStringLiteral("arena_pseudo"));
     if (!_player.title.empty())
         add_label(v, title_text(_player.title), 16, UIKit::ACCENT, QStringLiteral("arena_title"));
-    add_label(v,
-              QStringLiteral("%1 points · Ligue %2")
-                  .arg(number_of(_pvp, "rating"))
-                  .arg(text_of(get_object(_pvp, "league"), "name")),
-              18, GOLD, QStringLiteral("arena_rating"));
-    add_label(v, arena_rank_text(_pvp), 16, UIKit::COL_TEXT, QStringLiteral("arena_rank"));
-    const Record& league = get_object(_pvp, "league");
-    if (!get_string(league, "next_name").empty()) {
-        add_label(v,
-                  QStringLiteral("Prochaine ligue : %1 à %2 points (titre à la clé)")
-                      .arg(text_of(league, "next_name"))
-                      .arg(number_of(league, "next_min")),
-                  15, UIKit::COL_MUTED, QStringLiteral("arena_next"));
-    }
+    add_label(v, {}, 18, GOLD, QStringLiteral("arena_rating"));
+    add_label(v, {}, 16, UIKit::COL_TEXT, QStringLiteral("arena_rank"));
+    if (!get_string(get_object(_pvp, "league"), "next_name").empty())
+        add_label(v, {}, 15, UIKit::COL_MUTED, QStringLiteral("arena_next"));
     row->addLayout(v, 1);
+    _fill_player_panel(panel);
     return panel;
+}
+
+void CombatScreen::_fill_player_panel(QWidget* panel) {
+    child_label(panel, "arena_pseudo")->set_text(QString::fromStdString(_player.username));
+    const Record& league = get_object(_pvp, "league");
+    child_label(panel, "arena_rating")
+        ->set_text(QStringLiteral("%1 points · Ligue %2")
+                       .arg(number_of(_pvp, "rating"))
+                       .arg(text_of(league, "name")));
+    child_label(panel, "arena_rank")->set_text(arena_rank_text(_pvp));
+    if (TextLabel* next = child_label(panel, "arena_next")) {
+        next->set_text(QStringLiteral("Prochaine ligue : %1 à %2 points (titre à la clé)")
+                           .arg(text_of(league, "next_name"))
+                           .arg(number_of(league, "next_min")));
+    }
 }
 
 QWidget* CombatScreen::_arena_rule_box() {
@@ -354,29 +368,37 @@ QWidget* CombatScreen::_arena_opponent_row(const Record& opponent, bool can_figh
     row->setSpacing(12);
     row->addWidget(figure(get_value(opponent, "avatar"), 2), 0, Qt::AlignVCenter);
     QVBoxLayout* v = name_column(opponent, 20, QStringLiteral("opponent"));
+    add_label(v, {}, 15, UIKit::COL_GOOD, QStringLiteral("opponent_power"));
+    add_label(v, {}, 14, UIKit::COL_MUTED, QStringLiteral("opponent_heroes"));
+    row->addLayout(v, 1);
+    // The row is kept only while the key and the pseudo stay, so the opponent of the button is
+    // always the one shown.
+    Button* fight = UIKit::small_button(QStringLiteral("Combattre"),
+                                        [this, opponent] { _start_arena(opponent); });
+    fight->setObjectName(QStringLiteral("arena_fight"));
+    fight->set_state_style(ButtonState::Normal, UIKit::primary_box(12));
+    row->addWidget(fight, 0, Qt::AlignVCenter);
+    _fill_opponent_row(panel, opponent, can_fight);
+    return panel;
+}
+
+void CombatScreen::_fill_opponent_row(QWidget* row, const Record& opponent, bool can_fight) {
+    child_label(row, "opponent_pseudo")->set_text(arena_pseudo(opponent));
     const int64_t ours = _player.team_power();
     const int64_t theirs = number_of(opponent, "power");
-    add_label(v,
-              QStringLiteral("%1 points\n%2")
-                  .arg(number_of(opponent, "rating"))
-                  .arg(UIKit::power_compare(ours, theirs)),
-              15, ours >= theirs ? UIKit::COL_GOOD : UIKit::COL_BAD,
-              QStringLiteral("opponent_power"));
+    TextLabel* power = child_label(row, "opponent_power");
+    power->set_text(QStringLiteral("%1 points\n%2")
+                        .arg(number_of(opponent, "rating"))
+                        .arg(UIKit::power_compare(ours, theirs)));
+    power->set_color(ours >= theirs ? UIKit::COL_GOOD : UIKit::COL_BAD);
     QStringList heroes;
     for (const Record& hero : get_array(opponent, "heroes")) {
         if (!hero.is_object()) continue;
         heroes << QStringLiteral("%1 %2").arg(text_of(hero, "name")).arg(number_of(hero, "level"));
     }
-    add_label(v, heroes.join(QStringLiteral(" · ")), 14, UIKit::COL_MUTED,
-              QStringLiteral("opponent_heroes"));
-    row->addLayout(v, 1);
-    Button* fight = UIKit::small_button(QStringLiteral("Combattre"),
-                                        [this, opponent] { _start_arena(opponent); });
-    fight->setObjectName(QStringLiteral("arena_fight"));
-    fight->set_state_style(ButtonState::Normal, UIKit::primary_box(12));
-    fight->setEnabled(can_fight);
-    row->addWidget(fight, 0, Qt::AlignVCenter);
-    return panel;
+    child_label(row, "opponent_heroes")->set_text(heroes.join(QStringLiteral(" · ")));
+    row->findChild<Button*>(QStringLiteral("arena_fight"), Qt::FindDirectChildrenOnly)
+        ->setEnabled(can_fight);
 }
 
 QWidget* CombatScreen::_arena_ladder_row(const Record& entry) {
@@ -387,9 +409,7 @@ QWidget* CombatScreen::_arena_ladder_row(const Record& entry) {
     panel->setProperty("own", own);
     auto* row = new QHBoxLayout(panel);
     row->setSpacing(12);
-    const int64_t rank = number_of(entry, "rank");
-    TextLabel* place =
-        UIKit::label(QString::number(rank), 30, rank >= 1 && rank <= 3 ? GOLD : UIKit::COL_TEXT);
+    TextLabel* place = UIKit::label({}, 30, UIKit::COL_TEXT);
     place->setObjectName(QStringLiteral("ladder_rank"));
     place->setMinimumWidth(56);
     row->addWidget(place, 0, Qt::AlignVCenter);
@@ -398,19 +418,31 @@ QWidget* CombatScreen::_arena_ladder_row(const Record& entry) {
     row->addLayout(v, 1);
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
-    TextLabel* points =
-        UIKit::label(QStringLiteral("%1 pts").arg(number_of(entry, "rating")), 18, GOLD);
+    TextLabel* points = UIKit::label({}, 18, GOLD);
     points->setObjectName(QStringLiteral("ladder_points"));
     points->set_alignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(points);
-    TextLabel* record = UIKit::label(
-        QStringLiteral("%1V · %2D").arg(number_of(entry, "wins")).arg(number_of(entry, "losses")),
-        15, UIKit::COL_MUTED);
+    TextLabel* record = UIKit::label({}, 15, UIKit::COL_MUTED);
     record->setObjectName(QStringLiteral("ladder_record"));
     record->set_alignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(record);
     row->addLayout(right);
+    _fill_ladder_row(panel, entry);
     return panel;
+}
+
+void CombatScreen::_fill_ladder_row(QWidget* row, const Record& entry) {
+    const auto label = [row](const char* name) { return child_label(row, name); };
+    const int64_t rank = number_of(entry, "rank");
+    TextLabel* place = label("ladder_rank");
+    place->set_text(QString::number(rank));
+    place->set_color(rank >= 1 && rank <= 3 ? GOLD : UIKit::COL_TEXT);
+    label("ladder_pseudo")->set_text(arena_pseudo(entry));
+    label("ladder_points")->set_text(QStringLiteral("%1 pts").arg(number_of(entry, "rating")));
+    label("ladder_record")
+        ->set_text(QStringLiteral("%1V · %2D")
+                       .arg(number_of(entry, "wins"))
+                       .arg(number_of(entry, "losses")));
 }
 
 QWidget* CombatScreen::_arena_rewards_panel() {
@@ -428,79 +460,183 @@ QWidget* CombatScreen::_arena_rewards_panel() {
     return panel;
 }
 
+void CombatScreen::_drop_arena_pieces() {
+    std::vector<ArenaPiece> all = std::move(_arena_pieces);
+    _arena_pieces.clear();
+    _place_arena_pieces(all);
+}
+
+bool CombatScreen::_is_arena_piece(const QWidget* row) const {
+    return std::any_of(_arena_pieces.begin(), _arena_pieces.end(),
+                       [row](const ArenaPiece& piece) { return piece.widget == row; });
+}
+
 void CombatScreen::_show_arena() {
-    _pvp_refresh_button = nullptr;
     _info_line->show();
-    if (!_player.online) {
-        _info_line->set_text(ARENA_OFFLINE);
-        return;
-    }
-    if (_pvp.empty()) {
-        _info_line->set_text(ARENA_LOADING);
+    if (!_player.online || _pvp.empty()) {
+        _drop_arena_pieces();
+        _pvp_refresh_button = nullptr;
+        _info_line->set_text(_player.online ? ARENA_LOADING : ARENA_OFFLINE);
         return;
     }
     _info_line->set_text(arena_info_text(_pvp));
-    int at = 0;
-    const auto add = [&](QWidget* w) { _rows->insertWidget(at++, w); };
-    const auto text = [&](const QString& t, int size, const QColor& color, const QString& name) {
-        TextLabel* l = UIKit::label(t, size, color, true);
-        l->setObjectName(name);
-        add(l);
-        return l;
-    };
-    add(_arena_player_panel());
-    add(_arena_rule_box());
 
-    auto* header = new QWidget;
-    auto* head = new QHBoxLayout(header);
-    head->setContentsMargins(0, 6, 0, 0);
-    TextLabel* opponents = UIKit::label(QStringLiteral("Adversaires"), 24, UIKit::ACCENT);
-    opponents->setObjectName(QStringLiteral("arena_opponents"));
-    head->addWidget(opponents, 1);
-    _pvp_refresh_button =
-        UIKit::small_button(QStringLiteral("Actualiser"), [this] { _refresh_arena(); });
-    _pvp_refresh_button->setObjectName(QStringLiteral("arena_refresh"));
-    head->addWidget(_pvp_refresh_button);
-    add(header);
+    // Each piece of the tab is named by what it is drawn from; a piece drawn from the same
+    // source as at the last drawing is kept as it is (with its figure and its motion), any
+    // other is built anew. Sources also carry the accent and the packaged files' generation,
+    // since the camp and a content pack change the colours and the titles' names.
+    std::vector<ArenaPiece> before = std::move(_arena_pieces);
+    _arena_pieces.clear();
+    std::unordered_multimap<std::string, size_t> unused;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i].widget) unused.emplace(before[i].source, i);
+    const std::string theme = std::to_string(UIKit::ACCENT.rgba()) + '/' +
+                              std::to_string(PackagedFiles::generation()) + '/';
+    // A kept piece may have its texts brought up to date (refill), when its source names only
+    // what its widgets are made of.
+    const auto keep_or_build = [&](const std::string& what, const auto& build,
+                                   const auto& refill) -> QWidget* {
+        std::string source = theme + what;
+        QWidget* w = nullptr;
+        if (auto it = unused.find(source); it != unused.end()) {
+            w = before[it->second].widget;
+            before[it->second].widget = nullptr;
+            unused.erase(it);
+            refill(w);
+        } else {
+            w = build();
+        }
+        _arena_pieces.push_back({std::move(source), w});
+        return w;
+    };
+    const auto add = [&](const std::string& what, const auto& build) {
+        return keep_or_build(what, build, [](QWidget*) {});
+    };
+    const auto text = [&](const QString& t, int size, const QColor& color, const QString& name,
+                          const std::string& what) {
+        return add(what, [&] {
+            TextLabel* l = UIKit::label(t, size, color, true);
+            l->setObjectName(name);
+            return l;
+        });
+    };
+    const auto dump = [](const Record& rec) { return rec.dump(); };
+
+    // The player's panel is made of the look, the title (its name is looked up in the catalogue
+    // only when built) and whether a next league is named; its other texts are refilled.
+    const Record player_source = {
+        {"avatar", _player.avatar},
+        {"title", _player.title},
+        {"next", !get_string(get_object(_pvp, "league"), "next_name").empty()}};
+    keep_or_build(
+        "player " + dump(player_source), [&] { return _arena_player_panel(); },
+        [&](QWidget* panel) { _fill_player_panel(panel); });
+    add("rule " + dump(get_object(_pvp, "rule")), [&] { return _arena_rule_box(); });
+
+    QWidget* header = add("header", [&] {
+        auto* box = new QWidget;
+        auto* head = new QHBoxLayout(box);
+        head->setContentsMargins(0, 6, 0, 0);
+        TextLabel* opponents = UIKit::label(QStringLiteral("Adversaires"), 24, UIKit::ACCENT);
+        opponents->setObjectName(QStringLiteral("arena_opponents"));
+        head->addWidget(opponents, 1);
+        Button* refresh =
+            UIKit::small_button(QStringLiteral("Actualiser"), [this] { _refresh_arena(); });
+        refresh->setObjectName(QStringLiteral("arena_refresh"));
+        head->addWidget(refresh);
+        return box;
+    });
+    _pvp_refresh_button = header->findChild<Button*>(QStringLiteral("arena_refresh"));
     _sync_arena_refresh();
 
+    // An opponent's row is made of what its button sends (the key, and the pseudo of the
+    // fight's title), its camp, its look and its title; the rest is refilled.
     const bool can_fight = number_of(_pvp, "attacks_left") > 0;
     for (const Record& opponent : get_array(_pvp, "opponents")) {
-        if (opponent.is_object()) add(_arena_opponent_row(opponent, can_fight));
+        if (!opponent.is_object()) continue;
+        const Record made_of = {{"key", get_value(opponent, "key")},
+                                {"username", get_value(opponent, "username")},
+                                {"camp", get_value(opponent, "camp")},
+                                {"avatar", get_value(opponent, "avatar")},
+                                {"title", get_value(opponent, "title")}};
+        keep_or_build(
+            "opponent " + dump(made_of), [&] { return _arena_opponent_row(opponent, can_fight); },
+            [&](QWidget* row) { _fill_opponent_row(row, opponent, can_fight); });
     }
     text(QStringLiteral("Ils affrontent ton équipe actuelle. Ta défense, celle que les autres "
                         "attaquent, se choisit dans l'écran Guilde (défense GvG)."),
-         14, UIKit::COL_MUTED, QStringLiteral("arena_defense"));
+         14, UIKit::COL_MUTED, QStringLiteral("arena_defense"), "defense");
 
     text(QStringLiteral("Classement de la semaine"), 24, UIKit::ACCENT,
-         QStringLiteral("arena_week"));
+         QStringLiteral("arena_week"), "week");
     size_t drawn = 0;
+    // A ladder row is made of its player's look, its highlight and its title; its rank, pseudo
+    // and numbers are refilled when it is kept.
     for (const Record& entry : get_array(_pvp, "leaderboard")) {
         if (drawn == LADDER_ROWS) break;
         if (!entry.is_object()) continue;
-        add(_arena_ladder_row(entry));
+        const bool own = number_of(entry, "user_id") == _player.user_id && _player.user_id != 0;
+        const Record made_of = {{"user_id", get_value(entry, "user_id")},
+                                {"avatar", get_value(entry, "avatar")},
+                                {"own", own},
+                                {"title", get_value(entry, "title")}};
+        keep_or_build(
+            "ladder " + dump(made_of), [&] { return _arena_ladder_row(entry); },
+            [&](QWidget* row) { _fill_ladder_row(row, entry); });
         ++drawn;
     }
     if (drawn == 0) {
         text(QStringLiteral("Personne n'a encore combattu cette semaine. Sois le premier !"), 16,
-             UIKit::COL_MUTED, QStringLiteral("ladder_empty"));
+             UIKit::COL_MUTED, QStringLiteral("ladder_empty"), "ladder empty");
     }
 
-    add(_arena_rewards_panel());
+    add("rewards " + dump(get_value(_pvp, "rewards")) + ' ' + dump(get_value(_pvp, "win_reward")),
+        [&] { return _arena_rewards_panel(); });
 
     const Record& log = get_array(_pvp, "log");
     bool heading = false;
     for (const Record& fight : log) {
         if (!fight.is_object()) continue;
         if (!heading) {
-            text(QStringLiteral("Derniers combats"), 24, UIKit::ACCENT,
-                 QStringLiteral("arena_log"));
+            text(QStringLiteral("Derniers combats"), 24, UIKit::ACCENT, QStringLiteral("arena_log"),
+                 "log");
             heading = true;
         }
-        const bool win = get_bool(fight, "win");
-        TextLabel* l = text(arena_log_text(fight), 15, win ? UIKit::COL_GOOD : UIKit::COL_BAD,
-                            QStringLiteral("log_line"));
-        l->setProperty("win", win);
+        add("fight " + dump(fight), [&] {
+            const bool win = get_bool(fight, "win");
+            TextLabel* l = UIKit::label(arena_log_text(fight), 15,
+                                        win ? UIKit::COL_GOOD : UIKit::COL_BAD, true);
+            l->setObjectName(QStringLiteral("log_line"));
+            l->setProperty("win", win);
+            return l;
+        });
+    }
+    _place_arena_pieces(before);
+}
+
+void CombatScreen::_place_arena_pieces(std::vector<ArenaPiece>& unused) {
+    // The pieces not drawn again go; the others take their places in order, the kept ones
+    // staying in the layout where they already are.
+    for (ArenaPiece& piece : unused) {
+        if (!piece.widget) continue;
+        _rows->removeWidget(piece.widget);
+        piece.widget->hide();
+        piece.widget->deleteLater();
+    }
+    int first_moved = -1;
+    for (size_t i = 0; i < _arena_pieces.size(); ++i) {
+        QWidget* w = _arena_pieces[i].widget;
+        const int at = static_cast<int>(i);
+        QLayoutItem* item = _rows->itemAt(at);
+        if (item && item->widget() == w) continue;
+        if (_rows->indexOf(w) >= 0) _rows->removeWidget(w);
+        _rows->insertWidget(at, w);
+        if (first_moved < 0) first_moved = at;
+    }
+    // The rows' children in the order of the rows, as a fresh drawing has them.
+    if (first_moved >= 0) {
+        for (size_t i = static_cast<size_t>(first_moved); i < _arena_pieces.size(); ++i)
+            _arena_pieces[i].widget->raise();
     }
 }
 

@@ -219,15 +219,20 @@ void CombatScreen::_refresh_list() {
         }
         _tabs[i]->setProperty("active", active);
     }
-    // The tab's rows are filled by the chapter, tower and arena lists.
-    while (_rows->count() > 1) {
-        QLayoutItem* item = _rows->takeAt(0);
-        if (QWidget* row = item->widget()) {
+    // The tab's rows are filled by the chapter, tower and arena lists; the arena keeps the
+    // pieces it may draw again (its drawing sorts them out).
+    const bool arena = _list_mode == QStringLiteral("arena");
+    for (int i = _rows->count() - 2; i >= 0; --i) {
+        QWidget* row = _rows->itemAt(i)->widget();
+        if (arena && row && _is_arena_piece(row)) continue;
+        QLayoutItem* item = _rows->takeAt(i);
+        if (row) {
             row->hide();
             row->deleteLater();
         }
         delete item;
     }
+    if (!arena) _arena_pieces.clear();  // freed with the other rows
     QString title;
     if (_list_mode == QStringLiteral("tower")) {
         title = QString::fromStdString(get_string(GearConfig::tower(), "name"));

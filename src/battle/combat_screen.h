@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/record.h"
@@ -274,15 +275,32 @@ class CombatScreen : public BattleScreen {
     // "Actualiser" is pressable only while no load, refresh or attack waits.
     void _sync_arena_refresh();
     QWidget* _arena_player_panel();
+    // The pseudo, rating, rank and next league of the panel built by _arena_player_panel.
+    void _fill_player_panel(QWidget* panel);
     QWidget* _arena_rule_box();
     QWidget* _arena_opponent_row(const Record& opponent, bool can_fight);
+    // The pseudo, numbers, heroes and fight button of a row built by _arena_opponent_row.
+    void _fill_opponent_row(QWidget* row, const Record& opponent, bool can_fight);
     QWidget* _arena_ladder_row(const Record& entry);
+    // The rank, pseudo and numbers of a ladder row built by _arena_ladder_row.
+    void _fill_ladder_row(QWidget* row, const Record& entry);
     QWidget* _arena_rewards_panel();
+    // A piece of the drawn tab (a panel, a row, a line) and the source it was drawn from.
+    struct ArenaPiece {
+        std::string source;
+        QPointer<QWidget> widget;
+    };
+    bool _is_arena_piece(const QWidget* row) const;
+    // Takes every piece out of the rows and frees it.
+    void _drop_arena_pieces();
+    // Frees the pieces left unused and puts the drawn ones in the rows, in order.
+    void _place_arena_pieces(std::vector<ArenaPiece>& unused);
 
     Record _pvp = Record::object();
     bool _pvp_loading = false;
     bool _pvp_refreshing = false;
     QPointer<Button> _pvp_refresh_button;
+    std::vector<ArenaPiece> _arena_pieces;  // in the order of the rows
     // ---- end of the arena tab -------------------------------------------------------------
 };
 

@@ -33,6 +33,7 @@ void TextLabel::set_text(const QString& text) {
 }
 
 void TextLabel::set_color(const QColor& color) {
+    if (_own_color == color) return;
     _own_color = color;
     _sync_style();
     update();

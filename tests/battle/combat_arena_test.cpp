@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QSignalSpy>
 #include <memory>
 
@@ -363,6 +364,76 @@ TEST(ArenaTab, TwoTabPressesDuringALoadSendOneRequestAndDrawEachRowOnce) {
     EXPECT_EQ(a.all<StylePanel>("arena_opponent").size(), 2);
     EXPECT_EQ(a.all<StylePanel>("arena_ladder").size(), 5);
     EXPECT_EQ(a.all<StylePanel>("arena_player").size(), 1);
+}
+
+TEST(ArenaTab, ARedrawKeepsTheUnchangedRowsAndShowsTheNewOnesInTheirOrder) {
+    Arena a;
+    a.open(full_status());
+    const QList<StylePanel*> first = a.all<StylePanel>("arena_ladder");
+    ASSERT_EQ(first.size(), 5);
+    QWidget* player = a.all<StylePanel>("arena_player").at(0);
+    const QList<StylePanel*> opponents = a.all<StylePanel>("arena_opponent");
+    // The same status again: every row is the one already drawn.
+    a.open(full_status());
+    EXPECT_EQ(a.all<StylePanel>("arena_ladder"), first);
+    EXPECT_EQ(a.all<StylePanel>("arena_player").at(0), player);
+    EXPECT_EQ(a.all<StylePanel>("arena_opponent"), opponents);
+
+    // The first two rows swap places, the third player changes looks, the fifth changes its
+    // rating, one fight more in the log, the player's rating moves: the texts and the order
+    // are the new status's.
+    Record pvp = full_status();
+    Record& ladder = pvp["leaderboard"];
+    std::swap(ladder[0], ladder[1]);
+    ladder[2]["avatar"] = {{"hair", "long"}};
+    ladder[4]["rating"] = 1;
+    ladder[4]["rank"] = 2;
+    pvp["log"].push_back({{"other", "Nox"}, {"attack", true}, {"win", false}, {"delta", -3}});
+    pvp["rating"] = 1300;
+    // The first opponent changes its rating, the second its key; no attack is left.
+    pvp["opponents"][0]["rating"] = 1500;
+    pvp["opponents"][1]["key"] = "k3";
+    pvp["attacks_left"] = 0;
+    a.open(pvp);
+    const QList<StylePanel*> kept = a.all<StylePanel>("arena_opponent");
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0], opponents[0]);
+    EXPECT_NE(kept[1], opponents[1]);
+    EXPECT_TRUE(a.texts("opponent_power").at(0).startsWith(QStringLiteral("1500 points\n")));
+    for (Button* b : a.all<Button>("arena_fight")) EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(a.all<StylePanel>("arena_player").at(0), player);
+    const QList<StylePanel*> second = a.all<StylePanel>("arena_ladder");
+    ASSERT_EQ(second.size(), 5);
+    EXPECT_EQ(second[0], first[1]);
+    EXPECT_EQ(second[1], first[0]);
+    EXPECT_NE(second[2], first[2]);
+    EXPECT_EQ(second[3], first[3]);
+    EXPECT_EQ(second[4], first[4]);
+    EXPECT_EQ(a.texts("ladder_rank"),
+              QStringList({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3"),
+                           QStringLiteral("4"), QStringLiteral("2")}));
+    EXPECT_EQ(a.texts("ladder_points").at(4), QStringLiteral("1 pts"));
+    // A kept row takes its new rank's colour.
+    EXPECT_EQ(a.all<TextLabel>("ladder_rank").at(4)->color(), UIKit::RARITY_COLORS.at(5));
+    EXPECT_EQ(a.texts("log_line").size(), 3);
+    EXPECT_EQ(a.texts("log_line").at(2), QStringLiteral("Tu as attaqué Nox : défaite (-3)"));
+    EXPECT_EQ(a.text("arena_rating"), QStringLiteral("1300 points · Ligue Argent"));
+    // Each row drawn once, in the order of the rows.
+    QWidget* rows = first[0]->parentWidget();
+    QList<QWidget*> in_layout, in_children;
+    for (int i = 0; i < rows->layout()->count(); ++i)
+        if (QWidget* w = rows->layout()->itemAt(i)->widget()) in_layout << w;
+    for (QObject* o : rows->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisibleTo(rows)) in_children << w;
+    EXPECT_EQ(in_children, in_layout);
+
+    // Another tab frees every row; back on the arena the rows are drawn anew.
+    a.click(a.find<Button>("tab_tower"));
+    a.settle();
+    EXPECT_TRUE(a.all<StylePanel>("arena_ladder").isEmpty());
+    a.open(pvp);
+    EXPECT_EQ(a.all<StylePanel>("arena_ladder").size(), 5);
+    EXPECT_EQ(a.texts("ladder_rank").at(0), QStringLiteral("2"));
 }
 
 TEST(ArenaTab, NewOpponentsAndTheRefreshButtonWhileSomethingWaits) {
