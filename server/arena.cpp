@@ -91,14 +91,7 @@ std::optional<SocialRoutes::Card> SocialRoutes::_card(int64_t account_id) {
 
 BattleResult SocialRoutes::_fight(ActionContext& ctx, const Record& team, const Record& enemies,
                                   bool guarantee, int rounds) {
-    BattleSim sim(team, enemies, static_cast<uint64_t>(ctx.rng.randi()) << 32 | ctx.rng.randi(),
-                  rounds, guarantee);
-    BattleResult result = sim.run();
-    Record units = team;
-    for (const Record& e : enemies) units.push_back(e);
-    result.units = std::move(units);
-    result.attackers = static_cast<int64_t>(team.size());
-    return result;
+    return PlayerRules::run_fight(ctx, team, enemies, rounds, guarantee);
 }
 
 int64_t SocialRoutes::league_of(int64_t rating) {

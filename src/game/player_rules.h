@@ -184,8 +184,10 @@ class PlayerRules {
     static ActionOutcome stop_stage_repeat(PlayerState& s, const std::string& run_id);
 
     // The fight of a team against enemies with a seed from the context: the result with its
-    // "units" (the team, then the enemies) and "attackers".
-    static BattleResult run_fight(ActionContext& ctx, const Record& team, const Record& enemies);
+    // "units" (the team, then the enemies) and "attackers". rounds <= 0 keeps the default
+    // limit; guarantee: the power guarantee of story, tower, raid and trials fights.
+    static BattleResult run_fight(ActionContext& ctx, const Record& team, const Record& enemies,
+                                  int rounds = 0, bool guarantee = true);
 
     // Tower and trials.
     // Keys left on that day (UNLIMITED_KEYS while keys are unlimited); a count of another day

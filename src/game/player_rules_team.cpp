@@ -36,8 +36,9 @@ Action<bool> _replace_team(PlayerState& s, Record next) {
 
 }  // namespace
 
-BattleResult PlayerRules::run_fight(ActionContext& ctx, const Record& team, const Record& enemies) {
-    BattleSim sim(team, enemies, _seed(ctx.rng));
+BattleResult PlayerRules::run_fight(ActionContext& ctx, const Record& team, const Record& enemies,
+                                    int rounds, bool guarantee) {
+    BattleSim sim(team, enemies, _seed(ctx.rng), rounds, guarantee);
     BattleResult result = sim.run();
     Record units = team;
     for (const Record& e : enemies) units.push_back(e);
