@@ -1,7 +1,7 @@
 // The arena tab of the combat screen at 1280 x 720, online: rebuilt from a status of 5 opponents
 // and 50 ladder rows, each with its avatar figure, laid out and painted (goal: under 15 ms), also
-// from statuses whose every row changes; and an idle frame of that tab, the clock's step and the
-// paint (goal: under 2 ms).
+// from statuses whose every row changes its numbers or its player; and an idle frame of that tab,
+// the clock's step and the paint (goal: under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -98,6 +98,22 @@ void BM_ArenaTabRebuildNewRatings(benchmark::State& state) {
     rebuild(state, statuses);
 }
 BENCHMARK(BM_ArenaTabRebuildNewRatings)->Unit(benchmark::kMillisecond);
+
+// Every time other opponents and other players on the ladder: every row is built anew, as at
+// the tab's first drawing.
+void BM_ArenaTabRebuildNewPlayers(benchmark::State& state) {
+    std::vector<Record> statuses;
+    for (int k = 0; k < 2; ++k) {
+        Record status = bench_status();
+        for (Record& row : status["opponents"])
+            row["key"] = get_string(row, "key") + "/" + std::to_string(k);
+        for (Record& row : status["leaderboard"])
+            row["user_id"] = get_int(row, "user_id", 0) + 1000 * k;
+        statuses.push_back(status);
+    }
+    rebuild(state, statuses);
+}
+BENCHMARK(BM_ArenaTabRebuildNewPlayers)->Unit(benchmark::kMillisecond);
 
 void BM_ArenaTabIdleFrame(benchmark::State& state) {
     ArenaBench bench;

@@ -124,6 +124,14 @@ double OutlinedText::padding() const {
 const OutlinedText::Layout& OutlinedText::_layout(double width) const {
     if (!_wrap) return _natural();
     const double inner = std::max(1.0, width - 2.0 * padding());
+    // A text set from the left that fits its width on the lines it has unwrapped (a pixel to
+    // spare against rounding) wraps nowhere: its wrapped layout would be the unwrapped one, line
+    // for line, shaped once more for nothing.
+    if (!(_alignment & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify)) &&
+        !_text.isRightToLeft()) {
+        const Layout& natural = _natural();
+        if (natural.size.width() + 1.0 <= inner) return natural;
+    }
     if (_cached && _cached->width == inner) return *_cached;
     // A width asked for lately moves to the front; a new one goes there and the oldest goes.
     std::shared_ptr<Layout>* link = &_cached;

@@ -108,6 +108,40 @@ TEST(OutlinedTextWrap, OtherWidthsAskedInBetweenChangeNothing) {
     EXPECT_EQ(asked.lines(2000), QStringList{note + " Fin."});
 }
 
+TEST(OutlinedTextWrap, AWrappedTextThatFitsDrawsAsUnwrappedAndKeepsItsAlignment) {
+    const QString text = QStringLiteral("Tu as attaqué Mira : victoire (+14)\nRang 4");
+    const auto picture = [&](bool wrap, Qt::Alignment alignment, double width) {
+        OutlinedText t(text, _font());
+        t.set_color(Qt::white);
+        t.set_outline(Qt::black, 4);
+        t.set_wrap(wrap);
+        t.set_alignment(alignment | Qt::AlignTop);
+        return painted({int(width), 80}, Qt::blue,
+                       [&](QPainter& p) { t.paint(p, QRectF(0, 0, width, 80)); });
+    };
+    // The leftmost column with ink in it.
+    const auto left_ink = [](const QImage& img) {
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y)
+                if (pixel(img, x, y) != QColor(Qt::blue)) return x;
+        return -1;
+    };
+    EXPECT_EQ(picture(true, Qt::AlignLeft, 600), picture(false, Qt::AlignLeft, 600));
+    EXPECT_LT(left_ink(picture(true, Qt::AlignLeft, 600)), 5);
+    const int centred = left_ink(picture(true, Qt::AlignHCenter, 600));
+    const int right = left_ink(picture(true, Qt::AlignRight, 600));
+    EXPECT_GT(centred, 100);
+    EXPECT_GT(right, centred + 100);
+
+    // Just narrower than its longest line, the text wraps.
+    OutlinedText t(text, _font());
+    t.set_wrap(true);
+    const double longest = t.natural_size().width();
+    EXPECT_EQ(t.lines(longest + 2).size(), 2);
+    EXPECT_EQ(t.lines(longest - 2).size(), 3);
+    EXPECT_DOUBLE_EQ(t.height_for_width(longest + 2), t.natural_size().height());
+}
+
 TEST(OutlinedTextPaint, TheOutlineSurroundsTheGlyphsInItsOwnColour) {
     OutlinedText t("I", _font(40));
     t.set_color(Qt::white);
